@@ -1,0 +1,336 @@
+#include "database.h"
+
+#include "app_paths.h"
+#include "scramble.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include <map>
+
+namespace {
+
+const QString AdataName = QStringLiteral("Adata");
+const QString BdataName = QStringLiteral("Bdata");
+const QString LSsjdbName = QStringLiteral("LSsjdb");
+
+TTData *&theInstance()
+{
+    static TTData *instance = nullptr;
+    return instance;
+}
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool configureSqlite(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        && query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    return db.tables().contains(table, Qt::CaseInsensitive);
+}
+
+// Creates the local tables of a file when its first table is missing.
+bool ensureLocalTables(const QSqlDatabase &db, const QString &firstTable, const QString &script)
+{
+    if (tableExists(db, firstTable))
+        return true;
+    return Sql::runScript(db, readResource(script));
+}
+
+// The settings file holds recoverable server credentials: it is created
+// readable by its owner only, before SQLite first writes to it.
+void createPrivateFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+DatabaseKind kindFromText(const QString &text)
+{
+    return text.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0
+               ? DatabaseKind::PostgreSQL
+               : DatabaseKind::SQLite;
+}
+
+QString kindText(DatabaseKind kind)
+{
+    return kind == DatabaseKind::PostgreSQL ? QStringLiteral("PostgreSQL")
+                                            : QStringLiteral("SQLite");
+}
+
+} // namespace
+
+ShopSettings ShopSettings::embeddedDefault()
+{
+    ShopSettings settings;
+    settings.database = QStringLiteral("Data/shop.db");
+    return settings;
+}
+
+QString ShopSettings::embeddedFile() const
+{
+    const QString file = database.trimmed().isEmpty() ? embeddedDefault().database : database.trimmed();
+    return QDir::isAbsolutePath(file) ? file : AppPaths::dataFile(file);
+}
+
+bool openShopConnection(const QString &connectionName, const ShopSettings &settings, QString *error)
+{
+    closeConnection(connectionName);
+    const bool sqlite = settings.kind == DatabaseKind::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                connectionName);
+    if (sqlite) {
+        const QString file = settings.embeddedFile();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        db.setHostName(settings.host.trimmed());
+        const int port = settings.port.trimmed().toInt();
+        if (port > 0)
+            db.setPort(port);
+        db.setDatabaseName(settings.database.trimmed());
+        db.setUserName(settings.user);
+        db.setPassword(settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=qhclient"));
+    }
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = db.open();
+    if (ok && sqlite)
+        ok = configureSqlite(db);
+    if (ok)
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    return false;
+}
+
+bool openLocalConnection(const QString &connectionName, const QString &relativeFile, QString *error)
+{
+    ShopSettings local;
+    local.database = relativeFile;
+    return openShopConnection(connectionName, local, error);
+}
+
+namespace {
+
+using StatementKey = std::pair<QString, QString>;
+
+std::map<StatementKey, QSqlQuery> &preparedStatements()
+{
+    static std::map<StatementKey, QSqlQuery> statements;
+    return statements;
+}
+
+void forgetStatements(const QString &connectionName)
+{
+    auto &statements = preparedStatements();
+    for (auto it = statements.begin(); it != statements.end();)
+        it = it->first.first == connectionName ? statements.erase(it) : std::next(it);
+}
+
+} // namespace
+
+void closeConnection(const QString &connectionName)
+{
+    forgetStatements(connectionName);
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+namespace Sql {
+
+bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
+{
+    auto &statements = preparedStatements();
+    const StatementKey key{db.connectionName(), statement};
+    auto it = statements.find(key);
+    if (it != statements.end())
+        return &it->second;
+    QSqlQuery query(db);
+    if (!query.prepare(statement))
+        return nullptr;
+    return &statements.emplace(key, std::move(query)).first->second;
+}
+
+bool run(QSqlQuery *query, const QVariantList &values)
+{
+    if (!query)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    return query->exec();
+}
+
+bool runScript(const QSqlDatabase &db, const QString &script, QString *error)
+{
+    QString statement;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    QSqlQuery query(db);
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        statement += line + QLatin1Char('\n');
+        if (!trimmed.endsWith(QLatin1Char(';')))
+            continue;
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+        statement.clear();
+    }
+    if (script.trimmed().isEmpty() && error)
+        *error = QStringLiteral("empty script");
+    return !script.trimmed().isEmpty();
+}
+
+} // namespace Sql
+
+TTData::TTData()
+{
+    Q_ASSERT(!theInstance());
+    theInstance() = this;
+}
+
+TTData::~TTData()
+{
+    closeConnection(AdataName);
+    closeConnection(BdataName);
+    closeConnection(LSsjdbName);
+    theInstance() = nullptr;
+}
+
+TTData &TTData::instance()
+{
+    Q_ASSERT(theInstance());
+    return *theInstance();
+}
+
+bool TTData::exists()
+{
+    return theInstance() != nullptr;
+}
+
+void TTData::DataModuleCreate()
+{
+    const QString settingsFile = QStringLiteral("Data/Bdata.db");
+    if (!QFileInfo::exists(AppPaths::dataFile(settingsFile)))
+        createPrivateFile(AppPaths::dataFile(settingsFile));
+    if (openLocalConnection(LSsjdbName, QStringLiteral("Data/LSsjdb.db")))
+        ensureLocalTables(LSsjdb(), QStringLiteral("数据内容打印临时数据表"), QStringLiteral(":/sql/local_print.sql"));
+    if (openLocalConnection(BdataName, settingsFile))
+        ensureLocalTables(Bdata(), QStringLiteral("QH_KeHuZhuCeXinXi"), QStringLiteral(":/sql/local_settings.sql"));
+    reloadSettings();
+}
+
+QSqlDatabase TTData::Adata() const
+{
+    return QSqlDatabase::database(AdataName, false);
+}
+
+QSqlDatabase TTData::Bdata() const
+{
+    return QSqlDatabase::database(BdataName, false);
+}
+
+QSqlDatabase TTData::LSsjdb() const
+{
+    return QSqlDatabase::database(LSsjdbName, false);
+}
+
+SqlDialect TTData::dialect() const
+{
+    return SqlDialect::of(Adata());
+}
+
+void TTData::reloadSettings()
+{
+    m_settings = ShopSettings::embeddedDefault();
+    m_hasStoredSettings = false;
+    QSqlQuery query(Bdata());
+    if (!Sql::exec(query, QStringLiteral("SELECT ShuJuLeiXing, ShuJuKuMing, ShuJuMingCheng, ShuJuMiMa, "
+                                         "FuWuDiZhi, FuWuDuanKou FROM QH_KeHuZhuCeXinXi ORDER BY ID LIMIT 1"))
+        || !query.next())
+        return;
+    m_hasStoredSettings = true;
+    m_settings.kind = kindFromText(query.value(0).toString());
+    m_settings.database = query.value(1).toString();
+    m_settings.user = Decrypt(query.value(2).toString());
+    m_settings.password = Decrypt(query.value(3).toString());
+    m_settings.host = query.value(4).toString();
+    m_settings.port = query.value(5).toString();
+}
+
+bool TTData::saveSettings(const ShopSettings &settings)
+{
+    QSqlDatabase db = Bdata();
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    const QVariantList values = {kindText(settings.kind), settings.database.trimmed(),
+                                 Encrypt(settings.user.trimmed()), Encrypt(settings.password.trimmed()),
+                                 settings.host.trimmed(), settings.port.trimmed()};
+    QSqlQuery query(db);
+    bool ok = Sql::exec(query, QStringLiteral("SELECT ID FROM QH_KeHuZhuCeXinXi ORDER BY ID LIMIT 1"));
+    if (ok && query.next()) {
+        const QVariant id = query.value(0);
+        ok = Sql::exec(query, QStringLiteral("UPDATE QH_KeHuZhuCeXinXi SET ShuJuLeiXing=?, ShuJuKuMing=?, "
+                                             "ShuJuMingCheng=?, ShuJuMiMa=?, FuWuDiZhi=?, FuWuDuanKou=? WHERE ID=?"),
+                       values + QVariantList{id});
+    } else if (ok) {
+        ok = Sql::exec(query, QStringLiteral("INSERT INTO QH_KeHuZhuCeXinXi(ShuJuLeiXing, ShuJuKuMing, "
+                                             "ShuJuMingCheng, ShuJuMiMa, FuWuDiZhi, FuWuDuanKou) "
+                                             "VALUES(?,?,?,?,?,?)"),
+                       values);
+    }
+    query.finish();
+    if (!ok || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    reloadSettings();
+    return true;
+}
+
+bool TTData::connectShop(const ShopSettings &settings, QString *error)
+{
+    return openShopConnection(AdataName, settings, error);
+}
+
+bool TTData::isShopConnected() const
+{
+    return Adata().isOpen();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "sql_dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// Where the shop database is: the embedded SQLite file or a PostgreSQL server.
+struct ShopSettings
+{
+    DatabaseKind kind = DatabaseKind::SQLite;
+    QString database;   // file (relative to the data root) or server database name
+    QString user;
+    QString password;
+    QString host;
+    QString port;
+
+    static ShopSettings embeddedDefault();
+    // The database file of the embedded kind as an absolute path.
+    QString embeddedFile() const;
+};
+
+// Opens a named connection to the shop database; on failure the connection is
+// removed again and the driver's reason is returned in error.
+bool openShopConnection(const QString &connectionName, const ShopSettings &settings,
+                        QString *error = nullptr);
+// Opens (creating when missing) a local SQLite file below the data root.
+bool openLocalConnection(const QString &connectionName, const QString &relativeFile,
+                         QString *error = nullptr);
+void closeConnection(const QString &connectionName);
+
+namespace Sql {
+
+// Prepares a statement with positional placeholders, binds the values in order
+// and runs it. Values never become part of the statement text.
+bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values = {});
+// A statement prepared once per connection and kept, so that postings on a
+// server cost one round trip per statement; nullptr when it cannot be prepared.
+QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement);
+// Binds the values in order and runs a prepared statement (false for nullptr).
+// Call finish() on it once its rows are read.
+bool run(QSqlQuery *query, const QVariantList &values);
+// Runs a script of statements, each ending with ";" at the end of a line.
+bool runScript(const QSqlDatabase &db, const QString &script, QString *error = nullptr);
+
+} // namespace Sql
+
+// The data module: owns the shop connection Adata and the two local databases
+// Bdata (stored settings, options, import staging) and LSsjdb (print tables).
+class TTData
+{
+public:
+    TTData();
+    ~TTData();
+    TTData(const TTData &) = delete;
+    TTData &operator=(const TTData &) = delete;
+
+    static TTData &instance();
+    static bool exists();
+
+    // Opens the two local databases, creating them with their tables when
+    // missing, and loads the stored server settings. Failures are not reported
+    // here: the login's connection attempt reports them.
+    void DataModuleCreate();
+
+    QSqlDatabase Adata() const;
+    QSqlDatabase Bdata() const;
+    QSqlDatabase LSsjdb() const;
+    SqlDialect dialect() const;
+
+    // The stored settings row, or the embedded default when there is none.
+    ShopSettings SQLIP() const { return m_settings; }
+    bool hasStoredSettings() const { return m_hasStoredSettings; }
+    void reloadSettings();
+    // Stores the settings as the first row, credentials scrambled.
+    bool saveSettings(const ShopSettings &settings);
+
+    // (Re)connects Adata with the given settings.
+    bool connectShop(const ShopSettings &settings, QString *error = nullptr);
+    bool connectShop(QString *error = nullptr) { return connectShop(m_settings, error); }
+    bool isShopConnected() const;
+
+private:
+    ShopSettings m_settings;
+    bool m_hasStoredSettings = false;
+};

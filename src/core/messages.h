@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Every message box, Yes/No question and input box of the program goes through
+// here, so that tests can answer them and read what was shown.
+namespace Messages {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+struct Shown
+{
+    QString title;
+    QString text;
+    Icon icon = Icon::None;
+};
+
+// What actually puts a message in front of the user.
+class Presenter
+{
+public:
+    virtual ~Presenter() = default;
+    virtual void show(const Shown &message) = 0;
+    // true for Yes.
+    virtual bool ask(const Shown &question) = 0;
+    // The typed text, or nothing when the box was cancelled.
+    virtual std::optional<QString> input(const QString &title, const QString &prompt,
+                                         const QString &initial) = 0;
+};
+
+inline const QString DefaultTitle = QStringLiteral("您好");
+
+void show(const QString &title, const QString &text, Icon icon);
+void warning(const QString &text, const QString &title = DefaultTitle);
+void information(const QString &text, const QString &title = DefaultTitle);
+bool ask(const QString &text, const QString &title = DefaultTitle, Icon icon = Icon::Question);
+std::optional<QString> input(const QString &title, const QString &prompt,
+                             const QString &initial = {});
+
+// Replaces the message boxes (tests); nullptr restores them. Not owned.
+void setPresenter(Presenter *presenter);
+
+} // namespace Messages

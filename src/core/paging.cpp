@@ -1,0 +1,193 @@
+#include "paging.h"
+
+#include "sql_dialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Paging by key works when the list is ordered by its key column alone.
+struct KeyOrder
+{
+    bool byKey = false;
+    bool descending = false;
+};
+
+KeyOrder keyOrder(const PageRequest &request)
+{
+    const QStringList words = request.OrderByStr.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 2 || words.at(0).compare(request.FdName, Qt::CaseInsensitive) != 0)
+        return {};
+    if (words.size() == 1)
+        return {true, false};
+    const QString direction = words.at(1).toLower();
+    if (direction != QLatin1String("asc") && direction != QLatin1String("desc"))
+        return {};
+    return {true, direction == QLatin1String("desc")};
+}
+
+// A plain table name: no joins, so the key's MIN and MAX describe the rows.
+bool isPlainTable(const QString &from)
+{
+    const QString trimmed = from.trimmed();
+    return !trimmed.isEmpty() && !trimmed.contains(QLatin1Char(' '));
+}
+
+struct Fetch
+{
+    QString extraCondition;     // added to WhereStr with AND
+    QVariantList extraValues;
+    bool reversed = false;      // read in the opposite order, then turned round
+    qint64 offset = 0;
+    qint64 limit = 0;
+};
+
+QString orderText(const PageRequest &request, const KeyOrder &order, bool reversed)
+{
+    if (!reversed)
+        return request.OrderByStr;
+    return request.FdName + (order.descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
+QString statementFor(const PageRequest &request, const KeyOrder &order, const Fetch &fetch,
+                     const SqlDialect &dialect)
+{
+    QStringList conditions;
+    if (!request.WhereStr.trimmed().isEmpty())
+        conditions << QLatin1Char('(') + request.WhereStr + QLatin1Char(')');
+    if (!fetch.extraCondition.isEmpty())
+        conditions << fetch.extraCondition;
+    QString statement = QStringLiteral("SELECT %1 FROM %2").arg(request.SelectStr, request.FromStr);
+    if (!conditions.isEmpty())
+        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const QString orderBy = orderText(request, order, fetch.reversed);
+    if (!orderBy.trimmed().isEmpty())
+        statement += QStringLiteral(" ORDER BY ") + orderBy;
+    return statement + dialect.limit(fetch.limit, fetch.offset);
+}
+
+// Seeks relative to a known page: rows after its last key or before its first.
+std::optional<Fetch> fromAnchor(const PageRequest &request, const KeyOrder &order, qint64 page)
+{
+    if (!request.Anchor || !order.byKey || request.Anchor->page <= 0 || request.Anchor->firstKey.isNull())
+        return std::nullopt;
+    const PageAnchor &anchor = *request.Anchor;
+    const QString beyond = order.descending ? QStringLiteral("<") : QStringLiteral(">");
+    const QString before = order.descending ? QStringLiteral(">") : QStringLiteral("<");
+    if (page > anchor.page)
+        return Fetch{QStringLiteral("%1 %2 ?").arg(request.FdName, beyond), {anchor.lastKey}, false,
+                     (page - anchor.page - 1) * request.PageSize, request.PageSize};
+    if (page < anchor.page)
+        return Fetch{QStringLiteral("%1 %2 ?").arg(request.FdName, before), {anchor.firstKey}, true,
+                     (anchor.page - page - 1) * request.PageSize, request.PageSize};
+    return Fetch{QStringLiteral("%1 %2= ?").arg(request.FdName, beyond), {anchor.firstKey}, false, 0,
+                 request.PageSize};
+}
+
+// With a known count, a page in the back half is read backwards from the end.
+std::optional<Fetch> fromEnd(const PageRequest &request, const KeyOrder &order, qint64 offset)
+{
+    if (!request.RowCount || !order.byKey)
+        return std::nullopt;
+    const qint64 remaining = *request.RowCount - offset;
+    const qint64 limit = std::min<qint64>(request.PageSize, remaining);
+    return Fetch{{}, {}, true, remaining - limit, limit};
+}
+
+// An unfiltered table whose keys have no gaps holds the n-th row at key
+// MIN + n (or MAX - n): the page is sought directly. The density test runs in
+// the same statement, so a table with gaps simply returns no rows.
+std::optional<Fetch> fromDenseKey(const PageRequest &request, const KeyOrder &order, qint64 offset)
+{
+    if (!request.RowCount || !order.byKey || !request.WhereStr.trimmed().isEmpty()
+        || !isPlainTable(request.FromStr))
+        return std::nullopt;
+    const QString key = request.FdName;
+    const QString table = request.FromStr.trimmed();
+    const QString dense = QStringLiteral("(SELECT MAX(%1)-MIN(%1)+1 FROM %2) = ?").arg(key, table);
+    const QString start = order.descending
+                              ? QStringLiteral("%1 <= (SELECT MAX(%1) FROM %2) - ?").arg(key, table)
+                              : QStringLiteral("%1 >= (SELECT MIN(%1) FROM %2) + ?").arg(key, table);
+    return Fetch{start + QStringLiteral(" AND ") + dense, {offset, *request.RowCount}, false, 0,
+                 request.PageSize};
+}
+
+qint64 cost(const std::optional<Fetch> &fetch)
+{
+    return fetch ? fetch->offset : std::numeric_limits<qint64>::max();
+}
+
+PageResult runFetch(const QSqlDatabase &db, const PageRequest &request, const KeyOrder &order,
+                    const Fetch &fetch)
+{
+    PageResult result;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statementFor(request, order, fetch, SqlDialect::of(db)))) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    for (const QVariant &value : request.WhereValues)
+        query.addBindValue(value);
+    for (const QVariant &value : fetch.extraValues)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next())
+        result.rows << query.record();
+    if (fetch.reversed)
+        std::reverse(result.rows.begin(), result.rows.end());
+    result.ok = true;
+    return result;
+}
+
+void setAnchor(PageResult &result, const PageRequest &request)
+{
+    if (result.rows.isEmpty() || result.rows.first().indexOf(request.FdName) < 0)
+        return;
+    result.anchor = PageAnchor{request.PageCurrent, result.rows.first().value(request.FdName),
+                               result.rows.last().value(request.FdName)};
+}
+
+} // namespace
+
+PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request)
+{
+    PageResult result;
+    if (request.PageSize <= 0 || request.PageCurrent <= 0) {
+        result.ok = true;
+        return result;
+    }
+    const qint64 offset = qint64(request.PageCurrent - 1) * request.PageSize;
+    if (request.RowCount && offset >= *request.RowCount) {
+        result.ok = true;
+        return result;
+    }
+
+    const KeyOrder order = keyOrder(request);
+    const Fetch fromStart{{}, {}, false, offset, request.PageSize};
+    Fetch best = fromStart;
+    for (const std::optional<Fetch> &candidate : {fromAnchor(request, order, request.PageCurrent),
+                                                  fromEnd(request, order, offset)}) {
+        if (cost(candidate) < best.offset)
+            best = *candidate;
+    }
+    if (best.offset > request.PageSize) {
+        if (const std::optional<Fetch> dense = fromDenseKey(request, order, offset)) {
+            result = runFetch(db, request, order, *dense);
+            if (!result.ok || !result.rows.isEmpty()) {
+                setAnchor(result, request);
+                return result;
+            }
+        }
+    }
+    result = runFetch(db, request, order, best);
+    setAnchor(result, request);
+    return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+// Where a page sits among the rows, so that the next jump can seek by key
+// instead of counting its way from the first row.
+struct PageAnchor
+{
+    int page = 0;
+    QVariant firstKey;
+    QVariant lastKey;
+};
+
+// One page of a list: the rows of page PageCurrent of PageSize rows of
+// SelectStr from FromStr filtered by WhereStr in OrderByStr order.
+// FromStr, SelectStr, FdName and OrderByStr are constant text from code;
+// WhereStr holds "?" placeholders whose values are WhereValues, in order.
+struct PageRequest
+{
+    int PageSize = 30;
+    int PageCurrent = 1;
+    QString FdName;       // unique key column, e.g. "JL_ID"
+    QString SelectStr;    // column list or "*"; must include FdName for seeking
+    QString FromStr;      // table, possibly with joins
+    QString WhereStr;     // condition without WHERE; empty for all rows
+    QVariantList WhereValues;
+    QString OrderByStr;   // e.g. "JL_ID desc"
+
+    // The caller's count of matching rows, when it has one: deep pages are then
+    // read from the far end, and a dense key is sought directly.
+    std::optional<qint64> RowCount;
+    // The last page the caller showed, for seeking its neighbours.
+    std::optional<PageAnchor> Anchor;
+};
+
+struct PageResult
+{
+    bool ok = false;
+    QString error;
+    QList<QSqlRecord> rows;
+    // The anchor of this page, for the next request.
+    std::optional<PageAnchor> anchor;
+};
+
+// Page 0, a page past the end or a non-positive page size give an empty page.
+PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request);

@@ -1,0 +1,7 @@
+#include "session.h"
+
+Session &session()
+{
+    static Session shared;
+    return shared;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+// The database engine a test process runs against, from QH_TEST_BACKEND
+// ("sqlite" or "postgresql"); the server comes from QH_TEST_PGHOST/PGPORT/PGUSER.
+namespace TestBackend {
+
+DatabaseKind kind();
+QString name();
+// Settings for a fresh, empty shop database of the current engine.
+ShopSettings freshDatabase();
+
+} // namespace TestBackend
+
+// A data folder of its own, the data module with its local databases, and a
+// shop database with a fresh schema on the current engine.
+class ShopFixture
+{
+public:
+    explicit ShopFixture(bool createSchema = true);
+    ~ShopFixture();
+
+    QSqlDatabase shop() const;
+    QString dataRoot() const { return m_dir.path(); }
+
+    // Runs a statement with bound values and returns the first column of its first row.
+    QVariant value(const QString &statement, const QVariantList &values = {}) const;
+    void exec(const QString &statement, const QVariantList &values = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TTData> m_data;
+};
