@@ -36,23 +36,62 @@ ShopSettings serverSettings(const QString &database)
 
 } // namespace
 
-ShopSettings freshDatabase()
+namespace {
+
+bool runOnServer(const QString &statement, QString *error)
 {
-    if (kind() == DatabaseKind::SQLite) {
-        ShopSettings settings = ShopSettings::embeddedDefault();
-        return settings;
-    }
-    const QString database = QStringLiteral("qh_test_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
     const QString admin = QStringLiteral("test-admin");
-    QString error;
-    if (!openShopConnection(admin, serverSettings(QStringLiteral("postgres")), &error))
-        qFatal("no test server: %s", qPrintable(error));
+    if (!openShopConnection(admin, serverSettings(QStringLiteral("postgres")), error))
+        return false;
+    bool ok = false;
     {
         QSqlQuery query(QSqlDatabase::database(admin, false));
-        if (!query.exec(QStringLiteral("CREATE DATABASE %1").arg(database)))
-            qFatal("cannot create a test database: %s", qPrintable(query.lastError().text()));
+        ok = query.exec(statement);
+        if (!ok)
+            *error = query.lastError().text();
     }
     closeConnection(admin);
+    return ok;
+}
+
+QString uniqueName()
+{
+    return QStringLiteral("qh_test_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
+}
+
+// One database with the schema per test process; each fixture copies it,
+// which is much faster than running the script again.
+QString schemaTemplate()
+{
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    QString error;
+    const QString candidate = uniqueName();
+    if (!runOnServer(QStringLiteral("CREATE DATABASE %1").arg(candidate), &error))
+        qFatal("cannot create a test database: %s", qPrintable(error));
+    const QString connection = QStringLiteral("test-template");
+    if (!openShopConnection(connection, serverSettings(candidate), &error)
+        || !ShopSchema::create(QSqlDatabase::database(connection, false), &error))
+        qFatal("cannot create the template schema: %s", qPrintable(error));
+    closeConnection(connection);
+    name = candidate;
+    return name;
+}
+
+} // namespace
+
+ShopSettings freshDatabase(bool withSchema)
+{
+    if (kind() == DatabaseKind::SQLite)
+        return ShopSettings::embeddedDefault();
+    const QString database = uniqueName();
+    QString statement = QStringLiteral("CREATE DATABASE %1").arg(database);
+    if (withSchema)
+        statement += QStringLiteral(" TEMPLATE ") + schemaTemplate() + QStringLiteral(" STRATEGY FILE_COPY");
+    QString error;
+    if (!runOnServer(statement, &error))
+        qFatal("cannot create a test database: %s", qPrintable(error));
     return serverSettings(database);
 }
 
@@ -64,9 +103,10 @@ ShopFixture::ShopFixture(bool createSchema)
     m_data = std::make_unique<TTData>();
     m_data->DataModuleCreate();
     QString error;
-    if (!m_data->connectShop(TestBackend::freshDatabase(), &error))
+    const bool copiedSchema = createSchema && TestBackend::kind() == DatabaseKind::PostgreSQL;
+    if (!m_data->connectShop(TestBackend::freshDatabase(copiedSchema), &error))
         qFatal("cannot open the test shop database: %s", qPrintable(error));
-    if (createSchema && !ShopSchema::create(shop(), &error))
+    if (createSchema && !copiedSchema && !ShopSchema::create(shop(), &error))
         qFatal("cannot create the schema: %s", qPrintable(error));
 }
 

@@ -14,8 +14,9 @@ namespace TestBackend {
 
 DatabaseKind kind();
 QString name();
-// Settings for a fresh, empty shop database of the current engine.
-ShopSettings freshDatabase();
+// Settings for a fresh shop database of the current engine, empty or with
+// the schema already in place.
+ShopSettings freshDatabase(bool withSchema = false);
 
 } // namespace TestBackend
 
