@@ -67,10 +67,11 @@ QSqlDatabase shop()
 }
 
 // Runs one statement of a posting on the shop connection; the query is
-// finished afterwards so that nothing stays open across the commit.
+// finished afterwards so that nothing stays open across the commit. Once a
+// step failed, nothing more is written.
 std::optional<int> post(Posting &posting, const QString &statement, const QVariantList &values)
 {
-    if (!posting.isOpen())
+    if (!posting.isOpen() || posting.hasFailed())
         return std::nullopt;
     QSqlQuery *query = Sql::prepared(posting.database(), statement);
     if (!Sql::run(query, values)) {
@@ -152,9 +153,9 @@ bool failBalance(Posting &posting, const QString &message)
 // Signed delta of a "收入"/"支出" pair; nothing for any other kind.
 std::optional<Money> signedAmount(const QString &kind, Money amount)
 {
-    if (kind == QLatin1String("收入"))
+    if (kind == u"收入")
         return amount;
-    if (kind == QLatin1String("支出"))
+    if (kind == u"支出")
         return -amount;
     return std::nullopt;
 }
@@ -204,11 +205,11 @@ QString addTo(const QString &column)
 
 QString companyColumn(const QString &kind)
 {
-    if (kind == QLatin1String("现金")) return QStringLiteral("GS_XianJin");
-    if (kind == QLatin1String("银联")) return QStringLiteral("GS_YinLian");
-    if (kind == QLatin1String("微信")) return QStringLiteral("GS_WeiXin");
-    if (kind == QLatin1String("支付宝")) return QStringLiteral("GS_ZhiFuBao");
-    if (kind == QLatin1String("其它")) return QStringLiteral("GS_QiTa");
+    if (kind == u"现金") return QStringLiteral("GS_XianJin");
+    if (kind == u"银联") return QStringLiteral("GS_YinLian");
+    if (kind == u"微信") return QStringLiteral("GS_WeiXin");
+    if (kind == u"支付宝") return QStringLiteral("GS_ZhiFuBao");
+    if (kind == u"其它") return QStringLiteral("GS_QiTa");
     return {};
 }
 
@@ -474,8 +475,8 @@ bool TGGShiWu::SW_ChanPinKuCunBianDong(Posting &posting, const QString &LeiBie, 
                                        const QString &MingCheng, const QString &ShuLiang,
                                        const QString &DanJia, const QString &ShuoMing)
 {
-    const bool stockIn = LeiBie == QLatin1String("入库");
-    if (!stockIn && LeiBie != QLatin1String("出库"))
+    const bool stockIn = LeiBie == u"入库";
+    if (!stockIn && LeiBie != u"出库")
         return true;
     const std::optional<Money> quantity = Money::parse(ShuLiang);
     if (!quantity)
