@@ -134,9 +134,10 @@ namespace {
 
 using StatementKey = std::pair<QString, QString>;
 
+// Per thread, as Qt's connections are.
 std::map<StatementKey, QSqlQuery> &preparedStatements()
 {
-    static std::map<StatementKey, QSqlQuery> statements;
+    thread_local std::map<StatementKey, QSqlQuery> statements;
     return statements;
 }
 

@@ -1,51 +1,466 @@
 #include "login_window.h"
 
-#include "database.h"
+#include "about_window.h"
+#include "app_paths.h"
+#include "application_end.h"
+#include "enter_as_tab.h"
+#include "frameless_window.h"
 #include "messages.h"
+#include "on_screen_keyboard.h"
+#include "password_hash.h"
 #include "server_settings_window.h"
+#include "session.h"
+#include "shared_routines.h"
 #include "shop_schema.h"
+#include "vendor_contact.h"
+#include "window_opening.h"
 
-#include <QHBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QtConcurrent>
+
+#include <atomic>
+
+namespace {
+
+const QString Caption = QStringLiteral("系统登陆");
+const QString Welcome = QStringLiteral("欢迎使用青禾系列软件，您的支持是我们最大的动力");
+// The fixed text in front of the version in the upgrade name.
+const QString UpgradeLabel = QStringLiteral("青禾母婴用品管理系统 ");
+constexpr int MaximumFailures = 3;
+constexpr int FadeMilliseconds = 1000;
+
+QString employeeQuery()
+{
+    return QStringLiteral("SELECT YG_QuanXian,YG_YuanGongID,YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB "
+                          "WHERE YG_XingMing=? ORDER BY YG_ID");
+}
+
+// Runs on the worker thread, on a connection of its own: Qt connections
+// belong to the thread that opened them.
+LoginOutcome queryLogin(const QString &connection, const ShopSettings &settings, const QString &userName,
+                        const QString &password)
+{
+    using Kind = LoginOutcome::Kind;
+    LoginOutcome outcome;
+    if (!openShopConnection(connection, settings))
+        return outcome;
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!ShopSchema::isPresent(db)) {
+        outcome.kind = Kind::SchemaMissing;
+        return outcome;
+    }
+    const SqlDialect dialect = SqlDialect::of(db);
+    QSqlQuery query(db);
+    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM YGZL_YuanGongJibenXinXi_SJB") + dialect.limit(1)))
+        return outcome;
+    if (!query.next()) {
+        outcome.kind = Kind::NoEmployees;
+        return outcome;
+    }
+    if (!Sql::exec(query, employeeQuery(), {userName}))
+        return outcome;
+    outcome.kind = Kind::WrongPassword;
+    while (query.next()) {
+        if (PasswordHash::verify(query.value(2).toString(), password)) {
+            outcome.kind = Kind::LoggedIn;
+            outcome.permissions = query.value(0).toString();
+            outcome.employeeId = query.value(1).toString().trimmed();
+            break;
+        }
+    }
+    if (outcome.kind != Kind::LoggedIn)
+        return outcome;
+    if (!Sql::exec(query, QStringLiteral("SELECT GS_MingCheng,GS_DianHua,GS_DiZhi FROM XTWH_GongSiJiBenXinXi_SJB")
+                              + dialect.limit(1))) {
+        outcome.kind = Kind::ConnectionFailed;
+        return outcome;
+    }
+    if (query.next()) {
+        outcome.hasCompany = true;
+        outcome.companyName = query.value(0).toString();
+        outcome.companyTelephone = query.value(1).toString();
+        outcome.companyAddress = query.value(2).toString();
+    }
+    return outcome;
+}
+
+LoginOutcome runAttempt(const ShopSettings &settings, const QString &userName, const QString &password)
+{
+    static std::atomic<int> counter{0};
+    const QString connection = QStringLiteral("login-%1").arg(++counter);
+    const LoginOutcome outcome = queryLogin(connection, settings, userName, password);
+    closeConnection(connection);
+    return outcome;
+}
+
+bool connectSharedConnection()
+{
+    return TTData::instance().connectShop();
+}
+
+QPushButton *linkButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("link", true);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
 
 THDengLu::THDengLu(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("THDengLu"));
-    setWindowTitle(QStringLiteral("系统登陆"));
+    setWindowTitle(Caption);
+    setFixedSize(888, 468);
+    FramelessWindow::makeRounded(this, 28);
+    buildControls();
+    FramelessWindow::dragBy(m_background);
 
-    m_status = new QLabel(QStringLiteral("欢迎使用青禾系列软件，您的支持是我们最大的动力"));
-    m_status->setObjectName(QStringLiteral("TiShi"));
-    m_status->setAlignment(Qt::AlignCenter);
-    m_login = new QPushButton(QStringLiteral("登录"));
-    m_login->setObjectName(QStringLiteral("Image3"));
-    auto *settings = new QPushButton(QStringLiteral("数据配置"));
-    settings->setObjectName(QStringLiteral("BCeShi"));
+    m_enterAsTab = new EnterAsTab(this);
+    m_enterAsTab->setAction(m_password, [this] { loginPressed(); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_login);
-    buttons->addWidget(settings);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_status);
-    layout->addLayout(buttons);
-    setMinimumSize(420, 160);
-
-    connect(m_login, &QPushButton::clicked, this, &THDengLu::connectShop);
-    connect(settings, &QPushButton::clicked, this, &THDengLu::openServerSettings);
+    m_progressTimer.setInterval(100);
+    connect(&m_progressTimer, &QTimer::timeout, this, &THDengLu::advanceProgress);
+    connect(&m_attempt, &QFutureWatcher<LoginOutcome>::finished, this, &THDengLu::attemptDone);
 }
 
-void THDengLu::connectShop()
+void THDengLu::buildControls()
 {
-    if (!TTData::instance().connectShop()) {
-        Messages::warning(QStringLiteral("服务器连接失败，请确定服务器配置信息是否正确"));
-        openServerSettings();
+    setStyleSheet(QStringLiteral(
+        "THDengLu { background: white; }"
+        "QComboBox, QLineEdit { border: 1px solid #c9d6d0; border-radius: 6px; padding: 0 10px; font-size: 15px;"
+        " background: white; lineedit-password-character: 42; }"
+        "QComboBox:focus, QLineEdit:focus { border-color: #4f9f83; }"
+        "QComboBox::drop-down { width: 0; border: none; }"
+        "QPushButton#Image3 { background: #4f9f83; color: white; border: none; border-radius: 6px; font-size: 16px; }"
+        "QPushButton#Image3:hover { background: #5db191; }"
+        "QPushButton#Image2 { background: #f1f4f3; color: #4b5a55; border: 1px solid #d3ddd9; border-radius: 6px;"
+        " font-size: 16px; }"
+        "QPushButton#BRuanJianPan, QPushButton#BCeShi { background: transparent; color: #4f6f64;"
+        " border: 1px solid #c9d6d0; border-radius: 4px; font-size: 12px; }"
+        "QPushButton[link=\"true\"] { color: #2f7d62; border: none; text-align: left; font-size: 12px; }"
+        "QLabel#TiShi { color: #6f7d78; font-size: 12px; }"
+        "QLabel#BanBen, QLabel#vendorLine { color: #8a9893; font-size: 11px; }"
+        "QLabel#title { color: white; font-size: 26px; font-weight: bold; }"
+        "QLabel#subtitle { color: #fdf3ee; font-size: 13px; }"
+        "QLabel#heading { color: #2f3d38; font-size: 20px; font-weight: bold; }"
+        "QProgressBar { border: none; background: transparent; }"
+        "QProgressBar::chunk { background: #4f9f83; }"));
+
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setPixmap(QPixmap(QStringLiteral(":/pictures/login_background.png")));
+    m_background->setScaledContents(true);
+    m_background->setGeometry(rect());
+
+    auto *title = new QLabel(session().MingCheng, this);
+    title->setObjectName(QStringLiteral("title"));
+    title->setGeometry(40, 170, 380, 44);
+    auto *subtitle = new QLabel(QStringLiteral("会员 · 收银 · 库存 · 财务 一体化管理"), this);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    subtitle->setGeometry(42, 220, 380, 24);
+    auto *heading = new QLabel(QStringLiteral("用户登录"), this);
+    heading->setObjectName(QStringLiteral("heading"));
+    heading->setGeometry(500, 62, 330, 34);
+
+    m_userName = new QComboBox(this);
+    m_userName->setObjectName(QStringLiteral("YongHuMing"));
+    m_userName->setEditable(true);
+    m_userName->setInsertPolicy(QComboBox::NoInsert);
+    m_userName->setEditText(QStringLiteral("超级管理员"));
+    m_userName->setGeometry(500, 116, 330, 42);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Mima"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setPlaceholderText(QStringLiteral("请输入密码"));
+    m_password->setGeometry(500, 170, 330, 42);
+
+    m_agreement = new QCheckBox(this);
+    m_agreement->setObjectName(QStringLiteral("CQuanXian"));
+    m_agreement->setChecked(true);
+    m_agreement->setGeometry(500, 226, 20, 24);
+    auto *agreementLink = linkButton(QStringLiteral("LQuanXianTiShi"), QStringLiteral("同意软件使用协议"), this);
+    agreementLink->setToolTip(QStringLiteral("使用前请阅读本软件使用协议"));
+    agreementLink->setGeometry(520, 226, 140, 24);
+    auto *recover = linkButton(QStringLiteral("LZhaoHuiMiMa"), QStringLiteral("找回密码"), this);
+    recover->setGeometry(770, 226, 60, 24);
+
+    auto *login = new QPushButton(QStringLiteral("登 录"), this);
+    login->setObjectName(QStringLiteral("Image3"));
+    login->setAutoDefault(false);
+    login->setCursor(Qt::PointingHandCursor);
+    login->setGeometry(500, 266, 160, 44);
+    auto *quit = new QPushButton(QStringLiteral("退 出"), this);
+    quit->setObjectName(QStringLiteral("Image2"));
+    quit->setAutoDefault(false);
+    quit->setCursor(Qt::PointingHandCursor);
+    quit->setGeometry(670, 266, 160, 44);
+
+    auto *keyboardButton = new QPushButton(QStringLiteral("软键盘"), this);
+    keyboardButton->setObjectName(QStringLiteral("BRuanJianPan"));
+    keyboardButton->setAutoDefault(false);
+    keyboardButton->setFocusPolicy(Qt::NoFocus);
+    keyboardButton->setGeometry(500, 326, 90, 28);
+    auto *settingsButton = new QPushButton(QStringLiteral("数据配置"), this);
+    settingsButton->setObjectName(QStringLiteral("BCeShi"));
+    settingsButton->setAutoDefault(false);
+    settingsButton->setFocusPolicy(Qt::NoFocus);
+    settingsButton->setGeometry(600, 326, 90, 28);
+
+    m_welcome = new QLabel(this);
+    m_welcome->setObjectName(QStringLiteral("TiShi"));
+    m_welcome->setAlignment(Qt::AlignCenter);
+    m_welcome->setGeometry(460, 380, 410, 22);
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("BanBen"));
+    m_version->setGeometry(28, 432, 400, 20);
+
+    const VendorContact vendor = VendorContact::current();
+    auto *website = linkButton(QStringLiteral("LWangZhan"), vendor.website, this);
+    website->setGeometry(640, 428, 230, 24);
+    website->setToolTip(QStringLiteral("公司网站"));
+    if (!vendor.serviceTelephone.isEmpty()) {
+        auto *telephone = new QLabel(QStringLiteral("服务电话：") + vendor.serviceTelephone, this);
+        telephone->setObjectName(QStringLiteral("vendorLine"));
+        telephone->setGeometry(460, 430, 170, 20);
+    }
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("DengLuTiao"));
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(0, 463, 888, 5);
+    m_progress->hide();
+
+    m_keyboard = new TRuanJianPan(this);
+    setTabOrder(m_userName, m_password);
+    setTabOrder(m_password, m_agreement);
+    setTabOrder(m_agreement, login);
+    setTabOrder(login, quit);
+
+    connect(login, &QPushButton::clicked, this, &THDengLu::loginPressed);
+    connect(quit, &QPushButton::clicked, this, &THDengLu::askToExit);
+    connect(agreementLink, &QPushButton::clicked, this, &THDengLu::showAgreement);
+    connect(recover, &QPushButton::clicked, this, &THDengLu::recoverPassword);
+    connect(keyboardButton, &QPushButton::clicked, m_keyboard, &TRuanJianPan::toggle);
+    connect(settingsButton, &QPushButton::clicked, this, &THDengLu::openServerSettings);
+    connect(website, &QPushButton::clicked, this, [] { VendorContact::current().openWebsite(); });
+    connect(this, &THDengLu::showing, title, [title] { title->setText(session().MingCheng); });
+}
+
+void THDengLu::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Q_EMIT showing();
+    Session &state = session();
+    state.ShengJiMC = UpgradeLabel + state.BanBen;
+    state.UPIP = QStringLiteral("ShengJi/4816/4816S");
+    state.ShengJiBao = QStringLiteral("C4816S.zip");
+    m_version->setText(state.ShengJiMC);
+    m_welcome->setText(Welcome);
+    if (m_userName->currentText().isEmpty())
+        m_userName->setFocus();
+    else
+        m_password->setFocus();
+}
+
+void THDengLu::reject()
+{
+    askToExit();
+}
+
+void THDengLu::clearForLock()
+{
+    m_userName->setEditText(QString());
+    m_password->clear();
+}
+
+void THDengLu::loginPressed()
+{
+    if (!m_agreement->isChecked()) {
+        Messages::warning(QStringLiteral("使用本软件必须同意本软件使用协议"));
         return;
     }
-    if (ShopSchema::ensure(TTData::instance().Adata()))
-        accept();
+    SW_DengLu();
+}
+
+void THDengLu::SW_DengLu()
+{
+    if (m_attempt.isRunning() || !isEnabled())
+        return;
+    if (m_userName->currentText().trimmed().isEmpty()) {
+        Messages::warning(QStringLiteral("请输入用户名"));
+        m_userName->setFocus();
+        return;
+    }
+    if (m_password->text().isEmpty()) {
+        Messages::warning(QStringLiteral("请输入管理密码"));
+        m_password->setFocus();
+        return;
+    }
+    if (m_failedAttempts >= MaximumFailures) {
+        Messages::show(QStringLiteral("对不起"), QStringLiteral("您输入的密码次数已超过三次，系统强制退出"),
+                       Messages::Icon::Warning);
+        ApplicationEnd::request();
+        return;
+    }
+    // Checked before the connection rather than after it: it needs no server.
+    if (!TGGShiWu::SW_FangZhuRu(m_password->text()))
+        return;
+    startAttempt();
+}
+
+void THDengLu::startAttempt()
+{
+    m_progress->setValue(0);
+    m_progress->show();
+    m_progressTimer.start();
+    m_attempt.setFuture(QtConcurrent::run(runAttempt, TTData::instance().SQLIP(),
+                                          m_userName->currentText().trimmed(), m_password->text()));
+}
+
+void THDengLu::advanceProgress()
+{
+    m_progress->setValue(m_progress->value() < 100 ? m_progress->value() + 1 : 0);
+}
+
+void THDengLu::stopProgress()
+{
+    m_progressTimer.stop();
+    m_progress->hide();
+}
+
+void THDengLu::attemptDone()
+{
+    stopProgress();
+    const LoginOutcome outcome = m_attempt.result();
+    switch (outcome.kind) {
+    case LoginOutcome::Kind::ConnectionFailed:
+        connectionFailed();
+        break;
+    case LoginOutcome::Kind::SchemaMissing:
+        createSchema();
+        return;
+    case LoginOutcome::Kind::NoEmployees:
+        firstStart();
+        break;
+    case LoginOutcome::Kind::WrongPassword:
+        wrongPassword();
+        break;
+    case LoginOutcome::Kind::LoggedIn:
+        logIn(outcome);
+        break;
+    }
+    Q_EMIT attemptFinished();
+}
+
+void THDengLu::connectionFailed()
+{
+    Messages::warning(QStringLiteral("服务器连接失败，请确定服务器配置信息是否正确"));
+    openServerSettings();
+}
+
+// A shop database without tables: the embedded one gets them at once, a
+// server after a question; then the attempt runs again.
+void THDengLu::createSchema()
+{
+    if (!connectSharedConnection()) {
+        connectionFailed();
+        Q_EMIT attemptFinished();
+        return;
+    }
+    if (ShopSchema::ensure(TTData::instance().Adata())) {
+        startAttempt();
+        return;
+    }
+    Q_EMIT attemptFinished();
+}
+
+void THDengLu::firstStart()
+{
+    if (!connectSharedConnection()) {
+        connectionFailed();
+        return;
+    }
+    Messages::warning(QStringLiteral("欢迎使用本软件，初次使用，请设置管理员信息"));
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("3"));
+    WindowOpening::showModal(QStringLiteral("THGongSiYuanGongXiangXi"), fields, this);
+}
+
+void THDengLu::wrongPassword()
+{
+    m_password->clear();
+    m_password->setFocus();
+    ++m_failedAttempts;
+    Messages::warning(QStringLiteral("您输入的用户名或密码不正确！"));
+}
+
+void THDengLu::logIn(const LoginOutcome &outcome)
+{
+    if (!connectSharedConnection()) {
+        connectionFailed();
+        return;
+    }
+    Session &state = session();
+    state.QuanXian = outcome.permissions;
+    state.CaoZuoYuan = m_userName->currentText();
+    state.CaoZuoYuanID = outcome.employeeId;
+    Q_EMIT loggedIn();
+    TGGShiWu::SW_CaoZuoJiLu(QStringLiteral("系统登陆"), QStringLiteral("操作员工系统登陆"), QStringLiteral("登陆成功"),
+                            QString());
+    rememberCompany(outcome);
+    setEnabled(false);
+    FramelessWindow::fadeOut(this, FadeMilliseconds, [this] {
+        setEnabled(true);
+        QDialog::accept();
+    });
+}
+
+void THDengLu::rememberCompany(const LoginOutcome &outcome)
+{
+    if (!outcome.hasCompany) {
+        Messages::warning(QStringLiteral("当前公司信息为空，请进入系统后添加公司信息"));
+        return;
+    }
+    Session &state = session();
+    state.GS_MingCheng = outcome.companyName;
+    state.GS_DianBua = outcome.companyTelephone;
+    state.GS_DiZhi = outcome.companyAddress;
+    QSettings remembered(AppPaths::dataFile(QStringLiteral("PeiZhi.ini")), QSettings::IniFormat);
+    remembered.setValue(QStringLiteral("DengLuXinZi/ZhangHao"), m_userName->currentText());
+}
+
+void THDengLu::askToExit()
+{
+    if (!isEnabled())
+        return;
+    if (Messages::ask(QStringLiteral("是否确定退出") + session().MingCheng))
+        ApplicationEnd::request();
+}
+
+void THDengLu::recoverPassword()
+{
+    Messages::input(Messages::DefaultTitle, QStringLiteral("请输入找回信息"));
+}
+
+void THDengLu::showAgreement()
+{
+    THGuanYu about(this);
+    about.s = QStringLiteral("2");
+    about.exec();
 }
 
 void THDengLu::openServerSettings()

@@ -1,11 +1,35 @@
 #pragma once
 
+#include "database.h"
+
 #include <QDialog>
+#include <QFutureWatcher>
+#include <QTimer>
 
+class EnterAsTab;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class TRuanJianPan;
 
-// "系统登陆": connects the shop database with the stored settings.
+// What the worker part of one login attempt found out.
+struct LoginOutcome
+{
+    enum class Kind { ConnectionFailed, SchemaMissing, NoEmployees, WrongPassword, LoggedIn };
+    Kind kind = Kind::ConnectionFailed;
+    QString employeeId;
+    QString permissions;
+    bool hasCompany = false;
+    QString companyName;
+    QString companyTelephone;
+    QString companyAddress;
+};
+
+// "系统登陆": checks the user name and password against the employees and
+// fills the session. The same window is the lock screen after "注销".
 class THDengLu : public QDialog
 {
     Q_OBJECT
@@ -13,10 +37,54 @@ class THDengLu : public QDialog
 public:
     explicit THDengLu(QWidget *parent = nullptr);
 
-private:
-    void connectShop();
-    void openServerSettings();
+    // The login action of the login picture and of Enter in the password.
+    void SW_DengLu();
+    // Empties the user name and password before the window is shown as a lock.
+    void clearForLock();
 
-    QPushButton *m_login = nullptr;
-    QLabel *m_status = nullptr;
+    int failedAttempts() const { return m_failedAttempts; }
+
+Q_SIGNALS:
+    // The window is being shown: the main window runs its system-information step.
+    void showing();
+    // A login succeeded and the session holds the new operator.
+    void loggedIn();
+    // A login attempt came to its end, whatever the outcome.
+    void attemptFinished();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void loginPressed();
+    void startAttempt();
+    void attemptDone();
+    void stopProgress();
+    void connectionFailed();
+    void createSchema();
+    void firstStart();
+    void wrongPassword();
+    void logIn(const LoginOutcome &outcome);
+    void rememberCompany(const LoginOutcome &outcome);
+    void askToExit();
+    void recoverPassword();
+    void showAgreement();
+    void openServerSettings();
+    void advanceProgress();
+
+    QLabel *m_background = nullptr;
+    QComboBox *m_userName = nullptr;
+    QLineEdit *m_password = nullptr;
+    QCheckBox *m_agreement = nullptr;
+    QLabel *m_welcome = nullptr;
+    QLabel *m_version = nullptr;
+    QProgressBar *m_progress = nullptr;
+    TRuanJianPan *m_keyboard = nullptr;
+    EnterAsTab *m_enterAsTab = nullptr;
+    QTimer m_progressTimer;
+    QFutureWatcher<LoginOutcome> m_attempt;
+    // One count for the whole run, never reset.
+    int m_failedAttempts = 0;
 };

@@ -213,21 +213,21 @@ QString companyColumn(const QString &kind)
     return {};
 }
 
-bool memberExists(const QString &number)
+bool memberExists(const Posting &posting, const QString &number)
 {
-    return rowExists(shop(), QStringLiteral("SELECT 1 FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?"),
+    return rowExists(posting.database(), QStringLiteral("SELECT 1 FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?"),
                      {number});
 }
 
-bool employeeExists(const QString &id)
+bool employeeExists(const Posting &posting, const QString &id)
 {
-    return rowExists(shop(), QStringLiteral("SELECT 1 FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?"),
+    return rowExists(posting.database(), QStringLiteral("SELECT 1 FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?"),
                      {id});
 }
 
-bool companyExists()
+bool companyExists(const Posting &posting)
 {
-    return rowExists(shop(), QStringLiteral("SELECT 1 FROM XTWH_GongSiJiBenXinXi_SJB WHERE GS_GongSiID=?"),
+    return rowExists(posting.database(), QStringLiteral("SELECT 1 FROM XTWH_GongSiJiBenXinXi_SJB WHERE GS_GongSiID=?"),
                      {CompanyId});
 }
 
@@ -366,7 +366,7 @@ bool TGGShiWu::SW_XiuGqiHuiYuanYuE(Posting &posting, const QString &BiaoZhi, con
         values << (change.sign > 0 ? *amount : -*amount).toString();
     }
     if (!parsed || !posting.isOpen())
-        return failBalance(posting, posting.isOpen() && !memberExists(number) ? missing : failed);
+        return failBalance(posting, posting.isOpen() && !memberExists(posting, number) ? missing : failed);
 
     values << number;
     const std::optional<int> affected = post(
@@ -389,7 +389,7 @@ bool TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(Posting &posting, const QString &LeiBie, 
         return failBalance(posting, failed);
     const std::optional<Money> amount = Money::parse(JinE);
     if (!amount)
-        return employeeExists(id) ? failBalance(posting, failed) : true;
+        return employeeExists(posting, id) ? failBalance(posting, failed) : true;
     const std::optional<Money> delta = signedAmount(LeiBie, *amount);
     if (!delta)
         return true;
@@ -436,7 +436,7 @@ bool TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(Posting &posting, const QString &ShouZ
     const std::optional<Money> delta = amount ? signedAmount(ShouZhi, *amount) : std::nullopt;
     if (column.isEmpty() || !delta) {
         const bool changesNothing = column.isEmpty() || (amount && !delta);
-        return companyExists() && changesNothing ? true : failBalance(posting, failed);
+        return companyExists(posting) && changesNothing ? true : failBalance(posting, failed);
     }
     const std::optional<int> affected =
         post(posting,

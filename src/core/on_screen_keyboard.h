@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+// "软键盘": a keyboard of the standard layout on screen. Its keys never take
+// the focus; each press goes to the control that has the focus in the
+// keyboard's owner window.
+class TRuanJianPan : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TRuanJianPan(QWidget *owner);
+
+    // Shows the keyboard below its owner, or hides it.
+    void toggle();
+
+private:
+    struct Key;
+    static QList<Key> characters(const QString &normal, const QString &shifted);
+    QString shownCharacter(const Key &key) const;
+    void addRow(class QVBoxLayout *rows, const QList<Key> &keys);
+    void press(const Key &key);
+    void send(int code, const QString &text) const;
+    void refreshCaptions();
+
+    QList<QPair<QPushButton *, Key>> m_buttons;
+    bool m_shift = false;
+    bool m_caps = false;
+};
