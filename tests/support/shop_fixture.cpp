@@ -104,7 +104,8 @@ ShopFixture::ShopFixture(bool createSchema)
     m_data->DataModuleCreate();
     QString error;
     const bool copiedSchema = createSchema && TestBackend::kind() == DatabaseKind::PostgreSQL;
-    if (!m_data->connectShop(TestBackend::freshDatabase(copiedSchema), &error))
+    m_settings = TestBackend::freshDatabase(copiedSchema);
+    if (!m_data->connectShop(m_settings, &error))
         qFatal("cannot open the test shop database: %s", qPrintable(error));
     if (createSchema && !copiedSchema && !ShopSchema::create(shop(), &error))
         qFatal("cannot create the schema: %s", qPrintable(error));

@@ -29,6 +29,8 @@ public:
     ~ShopFixture();
 
     QSqlDatabase shop() const;
+    // Where the shop database is, for further connections to it.
+    ShopSettings settings() const { return m_settings; }
     QString dataRoot() const { return m_dir.path(); }
 
     // Runs a statement with bound values and returns the first column of its first row.
@@ -38,4 +40,5 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TTData> m_data;
+    ShopSettings m_settings;
 };
