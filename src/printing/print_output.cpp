@@ -1,0 +1,107 @@
+#include "print_output.h"
+
+#include "report_renderer.h"
+#include "text_formats.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace PrintOutput {
+
+namespace {
+
+bool realHasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString realChoosePdfFile(QWidget *parent, const QString &suggested)
+{
+    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("保存为 PDF 文件"), suggested,
+                                                QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    return file;
+}
+
+Environment &environment()
+{
+    static Environment current{realHasPrinter, realChoosePdfFile};
+    return current;
+}
+
+QString suggestedFile(const ReportRenderer &renderer)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString title = renderer.report().title.isEmpty() ? QStringLiteral("打印") : renderer.report().title;
+    return QDir(folder).filePath(title + QLatin1Char('_') + TextFormats::stamp() + QStringLiteral(".pdf"));
+}
+
+Result renderOn(const ReportRenderer &renderer, QPrinter &printer)
+{
+    if (renderer.render(printer))
+        return {Outcome::Printed, {}};
+    return {Outcome::Failed, QStringLiteral("打印机“%1”无法打印").arg(printer.printerName())};
+}
+
+} // namespace
+
+Result printDirect(const ReportRenderer &renderer, QWidget *parent)
+{
+    if (!environment().hasPrinter())
+        return exportPdf(renderer, parent);
+    QPrinter printer(QPrinter::HighResolution);
+    if (printer.printerName().isEmpty())
+        printer.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
+    return renderOn(renderer, printer);
+}
+
+Result printWithDialog(const ReportRenderer &renderer, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(renderer.pageLayout());
+    if (!environment().hasPrinter())
+        printer.setOutputFileName(suggestedFile(renderer));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("选择打印机"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {Outcome::Cancelled, {}};
+    return renderOn(renderer, printer);
+}
+
+Result exportPdf(const ReportRenderer &renderer, QWidget *parent)
+{
+    const QString file = environment().choosePdfFile(parent, suggestedFile(renderer));
+    if (file.isEmpty())
+        return {Outcome::Cancelled, {}};
+    QString error;
+    if (writePdf(renderer, file, &error))
+        return {Outcome::Printed, {}};
+    return {Outcome::Failed, error};
+}
+
+bool writePdf(const ReportRenderer &renderer, const QString &file, QString *error)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("QHClient"));
+    writer.setTitle(renderer.report().title);
+    if (renderer.render(writer))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(file));
+    return false;
+}
+
+void setEnvironment(const Environment &replacement)
+{
+    environment().hasPrinter = replacement.hasPrinter ? replacement.hasPrinter : realHasPrinter;
+    environment().choosePdfFile = replacement.choosePdfFile ? replacement.choosePdfFile : realChoosePdfFile;
+}
+
+} // namespace PrintOutput

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "print_tables.h"
+#include "report_template.h"
+
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QPointF>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// Lays a template out with the print data and draws it: the one renderer for
+// printers, PDF files and the preview. The detail band repeats for each line;
+// a long run breaks across pages, each new page repeating the page and column
+// headers. A roll page is exactly as long as its content.
+class ReportRenderer
+{
+public:
+    ReportRenderer(Report::ReportTemplate report, PrintData data, QImage qrCode = {});
+
+    const Report::ReportTemplate &report() const { return m_report; }
+    // The printed page in millimetres (for a roll, as long as the content).
+    QSizeF pageSize() const { return m_pageSize; }
+    QPageLayout pageLayout() const;
+    int pageCount() const { return int(m_pages.size()); }
+
+    // painter draws in device pixels at the given resolution.
+    void paintPage(QPainter &painter, int index, double dotsPerMillimetre) const;
+    // Draws every page; false when the device cannot be painted on.
+    bool render(QPagedPaintDevice &device) const;
+
+private:
+    struct Placed
+    {
+        const Report::Band *band;
+        QPointF origin;   // millimetres on the page
+        double height;
+        int line;         // the XiangXi line of a detail band, otherwise -1
+    };
+    using Page = QList<Placed>;
+
+    void layOut();
+    void layOutLabels();
+    void layOutBands();
+    // Where each element of a band goes (relative to the band) and how high
+    // the band gets, once its growing texts are measured.
+    struct Arranged
+    {
+        QList<QRectF> rects;
+        double height = 0;
+    };
+    Arranged arrange(const Report::Band &band, int line) const;
+    double bandHeight(const Report::Band &band, int line) const { return arrange(band, line).height; }
+    double textHeight(const Report::Element &element, const QString &text) const;
+    QString resolve(const QString &text, int page, int line) const;
+    void paintElement(QPainter &painter, const Report::Element &element, const QRectF &rect, int page,
+                      int line) const;
+    void paintText(QPainter &painter, const Report::Element &element, const QRectF &rect, const QString &text) const;
+    void paintPicture(QPainter &painter, const Report::Element &element, const QRectF &rect) const;
+    QFont fontFor(const Report::Element &element) const;
+
+    Report::ReportTemplate m_report;
+    PrintData m_data;
+    QImage m_qrCode;
+    QSizeF m_pageSize;
+    QList<Page> m_pages;
+};
