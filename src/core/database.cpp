@@ -181,6 +181,7 @@ QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
     if (it != statements.end())
         return &it->second;
     QSqlQuery query(db);
+    query.setForwardOnly(true);
     if (!query.prepare(statement))
         return nullptr;
     return &statements.emplace(key, std::move(query)).first->second;

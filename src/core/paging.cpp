@@ -1,5 +1,6 @@
 #include "paging.h"
 
+#include "database.h"
 #include "sql_dialect.h"
 
 #include <QSqlError>
@@ -108,7 +109,9 @@ std::optional<Fetch> fromDenseKey(const PageRequest &request, const KeyOrder &or
         return std::nullopt;
     const QString key = request.FdName;
     const QString table = request.FromStr.trimmed();
-    const QString dense = QStringLiteral("(SELECT MAX(%1)-MIN(%1)+1 FROM %2) = ?").arg(key, table);
+    // MAX and MIN in separate subqueries: each is one index probe, together
+    // SQLite would scan the table.
+    const QString dense = QStringLiteral("(SELECT MAX(%1) FROM %2) - (SELECT MIN(%1) FROM %2) + 1 = ?").arg(key, table);
     const QString start = order.descending
                               ? QStringLiteral("%1 <= (SELECT MAX(%1) FROM %2) - ?").arg(key, table)
                               : QStringLiteral("%1 >= (SELECT MIN(%1) FROM %2) + ?").arg(key, table);
@@ -125,22 +128,16 @@ PageResult runFetch(const QSqlDatabase &db, const PageRequest &request, const Ke
                     const Fetch &fetch)
 {
     PageResult result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statementFor(request, order, fetch, SqlDialect::of(db)))) {
-        result.error = query.lastError().text();
+    // Kept prepared: a list asks the same few statements again and again, and a
+    // server then plans them once.
+    QSqlQuery *query = Sql::prepared(db, statementFor(request, order, fetch, SqlDialect::of(db)));
+    if (!Sql::run(query, request.WhereValues + fetch.extraValues)) {
+        result.error = query ? query->lastError().text() : QStringLiteral("cannot prepare the page query");
         return result;
     }
-    for (const QVariant &value : request.WhereValues)
-        query.addBindValue(value);
-    for (const QVariant &value : fetch.extraValues)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next())
-        result.rows << query.record();
+    while (query->next())
+        result.rows << query->record();
+    query->finish();
     if (fetch.reversed)
         std::reverse(result.rows.begin(), result.rows.end());
     result.ok = true;

@@ -1,0 +1,133 @@
+// PageShowOne over a million operation-log rows: the first, a middle and the
+// last page against the engine's own indexed LIMIT query.
+
+#include "bench_support.h"
+#include "paging.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+constexpr qint64 Rows = 1000000;
+constexpr int PageSize = 30;
+constexpr int Repeats = 41;
+
+QSqlDatabase shop()
+{
+    return QSqlDatabase::database(QStringLiteral("Adata"), false);
+}
+
+bool fill(DatabaseKind kind)
+{
+    const QString series = kind == DatabaseKind::SQLite
+                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
+                                                "SELECT x FROM n")
+                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
+    QSqlQuery query(shop());
+    const bool ok = query.exec(QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,"
+                                              "JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi) "
+                                              "SELECT 'YG001','系统登陆','操作员工系统登陆','登陆成功','第' || x || '次',"
+                                              "'2026-12-14 10:00:00','2026-12-14' FROM (%1) AS s")
+                                   .arg(series.arg(Rows)));
+    if (!ok)
+        QTextStream(stderr) << query.lastError().text() << Qt::endl;
+    if (kind == DatabaseKind::PostgreSQL)
+        query.exec(QStringLiteral("VACUUM ANALYZE YGZL_YuanGongCaoZuoJiLu_SJB"));
+    return ok;
+}
+
+PageRequest logPage(int page)
+{
+    PageRequest request;
+    request.PageSize = PageSize;
+    request.PageCurrent = page;
+    request.FdName = QStringLiteral("JL_ID");
+    request.SelectStr = QStringLiteral("JL_ID,JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian");
+    request.FromStr = QStringLiteral("YGZL_YuanGongCaoZuoJiLu_SJB");
+    request.OrderByStr = QStringLiteral("JL_ID desc");
+    request.RowCount = Rows;
+    return request;
+}
+
+double timePage(const PageRequest &request)
+{
+    const qint64 expected = std::min<qint64>(PageSize, *request.RowCount - qint64(request.PageCurrent - 1) * PageSize);
+    return medianMicros(Repeats, [&] {
+        const PageResult result = PageShowOne(shop(), request);
+        if (!result.ok || result.rows.size() != expected)
+            qFatal("page %d failed: %s", request.PageCurrent, qPrintable(result.error));
+    });
+}
+
+double timeRaw(const QString &statement)
+{
+    QSqlQuery query(shop());
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    return medianMicros(Repeats, [&] {
+        query.exec();
+        QList<QSqlRecord> rows;
+        while (query.next())
+            rows << query.record();
+        if (rows.size() != PageSize)
+            qFatal("raw query returned %lld rows", qlonglong(rows.size()));
+    });
+}
+
+void measure(const QString &engine)
+{
+    const int lastPage = int((Rows + PageSize - 1) / PageSize);
+    const int middlePage = lastPage / 2;
+    const double raw = timeRaw(QStringLiteral("SELECT JL_ID,JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,JL_ChuLiJieGuo,"
+                                              "JL_ShuoMing,JL_ShiJian FROM YGZL_YuanGongCaoZuoJiLu_SJB "
+                                              "ORDER BY JL_ID DESC LIMIT 30"));
+    const double first = timePage(logPage(1));
+    printRow(engine, QStringLiteral("engine: indexed LIMIT, first page"), raw, 0);
+    printRow(engine, QStringLiteral("first page (vs engine)"), first, raw);
+    printRow(engine, QStringLiteral("middle page (vs first)"), timePage(logPage(middlePage)), first);
+    printRow(engine, QStringLiteral("last page (vs first)"), timePage(logPage(lastPage)), first);
+
+    // A few deleted rows: the key has gaps, so a page is reached from the
+    // nearest known place instead.
+    QSqlQuery query(shop());
+    query.exec(QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ID IN (10, 500000, 999990)"));
+    PageRequest next = logPage(middlePage);
+    next.RowCount = Rows - 3;
+    const PageResult anchor = PageShowOne(shop(), next);
+    next.Anchor = anchor.anchor;
+    next.PageCurrent = middlePage + 1;
+    printRow(engine, QStringLiteral("with gaps: next after the middle (vs first)"), timePage(next), first);
+    PageRequest last = logPage(lastPage);
+    last.RowCount = Rows - 3;
+    printRow(engine, QStringLiteral("with gaps: last page (vs first)"), timePage(last), first);
+    PageRequest jump = logPage(middlePage);
+    jump.RowCount = Rows - 3;
+    printRow(engine, QStringLiteral("with gaps: typed middle page (vs first)"), timePage(jump), first);
+}
+
+void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
+{
+    QString error;
+    if (!databases.openFresh(kind, &error) || !fill(kind)) {
+        QTextStream(stderr) << engine << ": " << error << Qt::endl;
+        return;
+    }
+    measure(engine);
+    closeConnection(QStringLiteral("Adata"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    BenchDatabases databases;
+    QTextStream(stdout) << "PageShowOne over " << Rows << " operation-log rows, " << PageSize
+                        << " per page, median of " << Repeats << " runs" << Qt::endl;
+    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
+    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    return 0;
+}
