@@ -1,6 +1,8 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -63,6 +65,29 @@ Messages::Presenter &presenter()
 } // namespace
 
 namespace Messages {
+
+std::optional<QString> Presenter::saveFileName(const QString &title, const QString &filter)
+{
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+bool Presenter::openExternally(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+std::optional<QString> saveFileName(const QString &title, const QString &filter)
+{
+    return presenter().saveFileName(title, filter);
+}
+
+bool openExternally(const QUrl &url)
+{
+    return presenter().openExternally(url);
+}
 
 void show(const QString &title, const QString &text, Icon icon)
 {

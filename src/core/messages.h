@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -28,6 +29,10 @@ public:
     // The typed text, or nothing when the box was cancelled.
     virtual std::optional<QString> input(const QString &title, const QString &prompt,
                                          const QString &initial) = 0;
+    // The file name chosen in a save dialog, or nothing when cancelled.
+    virtual std::optional<QString> saveFileName(const QString &title, const QString &filter);
+    // Hands a file or link to the desktop (spreadsheet program, browser, mail).
+    virtual bool openExternally(const QUrl &url);
 };
 
 inline const QString DefaultTitle = QStringLiteral("您好");
@@ -38,6 +43,9 @@ void information(const QString &text, const QString &title = DefaultTitle);
 bool ask(const QString &text, const QString &title = DefaultTitle, Icon icon = Icon::Question);
 std::optional<QString> input(const QString &title, const QString &prompt,
                              const QString &initial = {});
+
+std::optional<QString> saveFileName(const QString &title, const QString &filter);
+bool openExternally(const QUrl &url);
 
 // Replaces the message boxes (tests); nullptr restores them. Not owned.
 void setPresenter(Presenter *presenter);

@@ -36,3 +36,16 @@ std::optional<QString> ScriptedMessages::input(const QString &title, const QStri
         return std::nullopt;
     return m_inputs.dequeue();
 }
+
+std::optional<QString> ScriptedMessages::saveFileName(const QString &, const QString &)
+{
+    if (m_saveFiles.isEmpty())
+        return std::nullopt;
+    return m_saveFiles.dequeue();
+}
+
+bool ScriptedMessages::openExternally(const QUrl &url)
+{
+    m_opened << url;
+    return true;
+}

@@ -17,6 +17,9 @@ public:
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
+    // The answer of the next save dialog; without one it is cancelled.
+    void queueSaveFile(const QString &file) { m_saveFiles.enqueue(file); }
+    const QList<QUrl> &opened() const { return m_opened; }
 
     const QList<Messages::Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -26,9 +29,13 @@ public:
     void show(const Messages::Shown &message) override;
     bool ask(const Messages::Shown &question) override;
     std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<QString> saveFileName(const QString &title, const QString &filter) override;
+    bool openExternally(const QUrl &url) override;
 
 private:
     QList<Messages::Shown> m_shown;
     QQueue<bool> m_answers;
     QQueue<QString> m_inputs;
+    QQueue<QString> m_saveFiles;
+    QList<QUrl> m_opened;
 };
