@@ -2,9 +2,18 @@
 #include "exit_window.h"
 #include "login_window.h"
 #include "main_window.h"
+#include "staff_module.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
+
+// Every area registers its windows before the first window can open one.
+static void registerAreas()
+{
+    // The printing area's registerPrinting() belongs here once it has landed.
+    registerStaff();
+}
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("QingHe"));
     // Without an explicit CJK font the fallback depends on the user's locale.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    registerAreas();
 
     // The long-lived objects, in this order: the main window must not touch the
     // database, which the data module opens afterwards.
@@ -22,7 +32,10 @@ int main(int argc, char *argv[])
     TTData data;
     data.DataModuleCreate();
     THTuiChu exitWindow(&mainWindow);
+    mainWindow.setExitWindow(&exitWindow);
 
+    // Without a window manager "maximised" means nothing; start at screen size.
+    mainWindow.resize(QGuiApplication::primaryScreen()->availableSize());
     mainWindow.showMaximized();
     return app.exec();
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtConcurrent>
@@ -152,7 +153,8 @@ void THDengLu::buildControls()
         " border: 1px solid #c9d6d0; border-radius: 4px; font-size: 12px; }"
         "QPushButton[link=\"true\"] { color: #2f7d62; border: none; text-align: left; font-size: 12px; }"
         "QLabel#TiShi { color: #6f7d78; font-size: 12px; }"
-        "QLabel#BanBen, QLabel#vendorLine { color: #8a9893; font-size: 11px; }"
+        "QLabel#BanBen { color: rgba(255, 255, 255, 190); font-size: 11px; }"
+        "QLabel#vendorLine { color: #8a9893; font-size: 11px; }"
         "QLabel#title { color: white; font-size: 26px; font-weight: bold; }"
         "QLabel#subtitle { color: #fdf3ee; font-size: 13px; }"
         "QLabel#heading { color: #2f3d38; font-size: 20px; font-weight: bold; }"
@@ -263,6 +265,8 @@ void THDengLu::buildControls()
 void THDengLu::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     Q_EMIT showing();
     Session &state = session();
     state.ShengJiMC = UpgradeLabel + state.BanBen;

@@ -1,21 +1,406 @@
 #include "main_window.h"
 
+#include "about_window.h"
+#include "app_paths.h"
+#include "call_exchange.h"
+#include "calldesk_entry.h"
+#include "database.h"
+#include "desktop_shortcut.h"
+#include "exit_window.h"
 #include "login_window.h"
+#include "main_menu.h"
+#include "messages.h"
 #include "session.h"
+#include "shared_routines.h"
 #include "text_formats.h"
+#include "vendor_contact.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+TQH *&theMainWindow()
+{
+    static TQH *window = nullptr;
+    return window;
+}
+
+const QString Version = QStringLiteral("V.02.2.18.02");
+const QString DefaultTitle = QStringLiteral("青禾母婴用品管理系统");
+constexpr int DefaultRowsPerPage = 30;
+// CallDesk keeps this text and accepts any value; 22 characters.
+const QString ModuleIdentity = QStringLiteral("QHClient-CallDesk-2218");
+
+// A picture button's icon: a rounded tile with one character on it.
+QIcon glyphIcon(const QString &glyph, const QColor &colour, int size = 48)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, size);
+    gradient.setColorAt(0, colour.lighter(118));
+    gradient.setColorAt(1, colour);
+    painter.setBrush(gradient);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 4.0, size / 4.0);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(size / 2);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+QToolButton *pictureButton(const QString &name, const QString &hint, const QString &glyph, const QColor &colour,
+                           int iconSize)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(glyphIcon(glyph, colour, iconSize));
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QString calculatorProgram()
+{
+#ifdef Q_OS_WIN
+    return QStandardPaths::findExecutable(QStringLiteral("calc.exe"));
+#else
+    for (const char *name : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
+        const QString program = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!program.isEmpty())
+            return program;
+    }
+    return {};
+#endif
+}
+
+const char16_t *text(const QString &value)
+{
+    return reinterpret_cast<const char16_t *>(value.utf16());
+}
+
+} // namespace
 
 TQH::TQH(QWidget *parent)
     : QMainWindow(parent)
 {
+    Q_ASSERT(!theMainWindow());
+    theMainWindow() = this;
     setObjectName(QStringLiteral("TQH"));
     TextFormats::applyProcessFormats();
+    session().XianShi = QStringLiteral("True");
     setWindowTitle(session().MingCheng);
-    auto *welcome = new QLabel(QStringLiteral("欢迎使用"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")));
+    setMinimumSize(1024, 640);
+    setStyleSheet(QStringLiteral(
+        "QMenuBar { background: #f6faf8; border-bottom: 1px solid #dbe5e1; }"
+        "QMenuBar::item { padding: 5px 10px; }"
+        "QMenuBar::item:selected { background: #dcefe7; }"
+        "QWidget#Panel2 { background: #4f9f83; }"
+        "QWidget#Panel4 { background: #eef6f2; border-bottom: 1px solid #d3e2db; }"
+        "QWidget#Panel3 { background: #f3f7f5; border-right: 1px solid #d3e2db; }"
+        "QWidget#Panel1 { background: #f3f7f5; border-top: 1px solid #d3e2db; }"
+        "QLabel#title { color: white; font-size: 26px; font-weight: bold; background: transparent; }"
+        "QLabel#LLaiDianTiXing { color: #c0392b; }"
+        "QLabel#LRiLi, QLabel#LCaoZuoYuan { color: #2f3d38; }"
+        "QLabel#vendorLine { color: #7c8b86; }"
+        "QWidget#Panel3 QToolButton { color: #2f3d38; font-size: 12px; padding: 4px; }"
+        "QTabWidget::pane { border: none; background: white; }"));
+
+    buildMenu();
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(buildSideButtons());
+    middle->addWidget(buildWorkArea(), 1);
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBand());
+    layout->addLayout(middle, 1);
+    layout->addWidget(buildStatusBar());
+    setCentralWidget(central);
+
+    m_clock.setInterval(1000);
+    connect(&m_clock, &QTimer::timeout, this, &TQH::refreshDateLine);
+    m_clock.start();
+    refreshDateLine();
+    m_upgradeTimer.setObjectName(QStringLiteral("GOUP"));
+    m_upgradeTimer.setInterval(5000);
+    m_upgradeTimer.setSingleShot(true);
+    connect(&m_upgradeTimer, &QTimer::timeout, this, [this] { m_upgrade.start(UpgradeCheck::Kind::Automatic); });
+    m_callWatch.setObjectName(QStringLiteral("JianCe"));
+    m_callWatch.setInterval(100);
+    connect(&m_callWatch, &QTimer::timeout, this, &TQH::SW_LaiDian);
+    connect(&m_upgrade, &UpgradeCheck::upgraderStarted, this, &QWidget::close);
+}
+
+TQH::~TQH()
+{
+    theMainWindow() = nullptr;
+}
+
+TQH *TQH::instance()
+{
+    return theMainWindow();
+}
+
+void TQH::setLoginWindow(THDengLu *login)
+{
+    m_login = login;
+    connect(login, &THDengLu::showing, this, &TQH::SW_XiTongXinXiClick);
+    connect(login, &THDengLu::loggedIn, this, &TQH::loggedIn);
+}
+
+void TQH::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("CaiDan"));
+    for (const MenuGroup &group : mainMenu()) {
+        QMenu *menu = bar->addMenu(group.title);
+        for (const QList<MenuEntry> &section : group.sections) {
+            if (!menu->isEmpty())
+                menu->addSeparator();
+            for (const MenuEntry &entry : section)
+                addMenuEntry(menu, entry);
+        }
+    }
+}
+
+void TQH::addMenuEntry(QMenu *menu, const MenuEntry &entry)
+{
+    QAction *action = menu->addAction(entry.caption);
+    connect(action, &QAction::triggered, this, [this, entry] { runMenuEntry(entry); });
+    m_menuActions.insert(entry.caption.trimmed(), action);
+}
+
+void TQH::runMenuEntry(const MenuEntry &entry)
+{
+    WindowFields fields;
+    if (!entry.field.isEmpty())
+        fields.properties.insert(entry.field, entry.value);
+    // The shared category window shows the name of the menu entry.
+    if (entry.className == QLatin1String("THShuXingLeiBieGuanLi"))
+        fields.caption = entry.caption;
+    switch (entry.opens) {
+    case MenuOpens::Modal:
+        openModal(entry.className, entry.check, fields);
+        return;
+    case MenuOpens::Page:
+        openPage(entry.className, entry.check, fields);
+        return;
+    case MenuOpens::Command:
+        break;
+    }
+    const VendorContact vendor = VendorContact::current();
+    const QString &caption = entry.caption;
+    if (caption == QLatin1String("电脑拨号"))
+        SW_BoHao();
+    else if (caption == QLatin1String("计算器"))
+        startCalculator();
+    else if (caption == QLatin1String("注销"))
+        SW_SuoDing();
+    else if (caption == QLatin1String("退出"))
+        SW_TuiChu();
+    else if (caption == QLatin1String("系统帮助"))
+        vendor.openHelpPage();
+    else if (caption == QLatin1String("公司网站"))
+        vendor.openWebsite();
+    else if (caption == QLatin1String("联系我们"))
+        vendor.openChat();
+    else if (caption == QLatin1String("在线升级"))
+        m_upgrade.start(UpgradeCheck::Kind::Manual);
+    else if (caption == QLatin1String("关于"))
+        showAbout();
+}
+
+void TQH::triggerMenu(const QString &caption)
+{
+    if (QAction *action = m_menuActions.value(caption))
+        action->trigger();
+}
+
+QWidget *TQH::buildTopBand()
+{
+    auto *band = new QWidget;
+    band->setObjectName(QStringLiteral("Panel2"));
+    band->setFixedHeight(113);
+    band->setAttribute(Qt::WA_StyledBackground);
+    auto *banner = new QLabel(band);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
+    banner->setScaledContents(true);
+    banner->setGeometry(0, 0, 4000, 81);
+    banner->lower();
+
+    m_title = new QLabel(session().MingCheng);
+    m_title->setObjectName(QStringLiteral("title"));
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(24, 8, 16, 0);
+    top->addWidget(m_title);
+    top->addStretch();
+    // Picture buttons that perform a menu command; "联系我们" has no action.
+    const std::array<std::tuple<const char *, const char *, const char *, QColor, const char *>, 4> links{{
+        {"IWangZhan", "公司网站", "网", QColor(0x3d8b6f), "公司网站"},
+        {"IQQ", "QQ联系", "聊", QColor(0x4a90c2), "联系我们"},
+        {"ILianXi", "联系我们", "话", QColor(0xe08a5b), ""},
+        {"IBangZhu", "帮助中心", "帮", QColor(0x8a6fbf), "系统帮助"},
+    }};
+    for (const auto &[name, hint, glyph, colour, command] : links) {
+        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
+                                            colour, 32);
+        top->addWidget(button);
+        const QString caption = QString::fromUtf8(command);
+        if (!caption.isEmpty())
+            connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
+    }
+
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel4"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setFixedHeight(32);
+    m_dateLine = new QLabel;
+    m_dateLine->setObjectName(QStringLiteral("LRiLi"));
+    m_callNotice = new QLabel(QStringLiteral("当前没有来电信息。"));
+    m_callNotice->setObjectName(QStringLiteral("LLaiDianTiXing"));
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("EChaXun"));
+    m_search->setPlaceholderText(QStringLiteral("请输入会员编号或手机"));
+    m_search->setToolTip(QStringLiteral("请输入会员编号或手机"));
+    m_search->setFixedWidth(190);
+    m_searchKind = new QComboBox;
+    m_searchKind->setObjectName(QStringLiteral("ComboBox1"));
+    m_searchKind->addItem(QStringLiteral("会员"));
+    auto *find = new QPushButton(QStringLiteral("查询"));
+    find->setObjectName(QStringLiteral("BChaXun"));
+    find->setAutoDefault(false);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(16, 2, 12, 2);
+    stripLayout->addWidget(m_dateLine);
+    stripLayout->addStretch();
+    stripLayout->addWidget(m_callNotice);
+    stripLayout->addStretch();
+    stripLayout->addWidget(m_search);
+    stripLayout->addWidget(m_searchKind);
+    stripLayout->addWidget(find);
+    connect(m_search, &QLineEdit::returnPressed, this, &TQH::SW_ChaXun);
+    connect(find, &QPushButton::clicked, this, &TQH::SW_ChaXun);
+
+    auto *bandLayout = new QVBoxLayout(band);
+    bandLayout->setContentsMargins(0, 0, 0, 0);
+    bandLayout->setSpacing(0);
+    bandLayout->addLayout(top, 1);
+    bandLayout->addWidget(strip);
+    return band;
+}
+
+QWidget *TQH::buildSideButtons()
+{
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("Panel3"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setFixedWidth(98);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(4, 12, 4, 12);
+    layout->setSpacing(10);
+    const std::array<std::tuple<const char *, const char *, const char *, const char *, QColor>, 6> buttons{{
+        {"Image6", "产品销售管理", "产品销售管理", "售", QColor(0x4f9f83)},
+        {"Image4", "产品退货管理", "产品退货管理", "退", QColor(0xe08a5b)},
+        {"Image7", "现金收支管理", "现金收支管理", "收", QColor(0x4a90c2)},
+        {"Image12", "会员登记管理", "会员信息登记", "会", QColor(0xd96c8f)},
+        {"Image11", "员工交班管理", "员工交班管理", "班", QColor(0x8a6fbf)},
+        {"Image10", "退出当前系统", "退出", "出", QColor(0x7c8b86)},
+    }};
+    for (const auto &[name, hint, menuCaption, glyph, colour] : buttons) {
+        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
+                                            colour, 44);
+        button->setText(QString::fromUtf8(hint).left(4));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedWidth(88);
+        const QString caption = QString::fromUtf8(menuCaption);
+        connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch();
+    return column;
+}
+
+QWidget *TQH::buildWorkArea()
+{
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setDocumentMode(true);
+    auto *welcome = new QLabel;
+    welcome->setObjectName(QStringLiteral("TabSheet1"));
+    welcome->setPixmap(QPixmap(QStringLiteral(":/pictures/welcome.png")));
     welcome->setAlignment(Qt::AlignCenter);
-    setCentralWidget(welcome);
+    welcome->setStyleSheet(QStringLiteral("background: white;"));
+    m_pages->addTab(welcome, QStringLiteral("欢迎使用"));
+    connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, &TQH::closePage);
+    return m_pages;
+}
+
+QWidget *TQH::buildStatusBar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(31);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 0, 12, 0);
+    layout->setSpacing(4);
+    const std::array<std::tuple<const char *, const char *, const char *, QColor, const char *>, 3> commands{{
+        {"BSuoDing", "注销锁定", "锁", QColor(0x7c8b86), "注销"},
+        {"BDianHua", "开启电话监视", "电", QColor(0x4a90c2), "电脑拨号"},
+        {"BJiSuanQi", "开启计算器", "算", QColor(0xe08a5b), "计算器"},
+    }};
+    for (const auto &[name, hint, glyph, colour, command] : commands) {
+        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
+                                            colour, 22);
+        layout->addWidget(button);
+        const QString caption = QString::fromUtf8(command);
+        connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
+    }
+    QToolButton *ownRecord = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("操作员工信息"),
+                                           QStringLiteral("员"), QColor(0x4f9f83), 22);
+    connect(ownRecord, &QToolButton::clicked, this, &TQH::openOwnRecord);
+    layout->addWidget(ownRecord);
+    m_operator = new QLabel(QStringLiteral("编号："));
+    m_operator->setObjectName(QStringLiteral("LCaoZuoYuan"));
+    layout->addSpacing(8);
+    layout->addWidget(m_operator);
+    layout->addStretch();
+    const VendorContact vendor = VendorContact::current();
+    auto *vendorLine = new QLabel(QStringLiteral("技术支持：") + vendor.name + QStringLiteral("  ") + vendor.website);
+    vendorLine->setObjectName(QStringLiteral("vendorLine"));
+    layout->addWidget(vendorLine);
+    return bar;
 }
 
 void TQH::showEvent(QShowEvent *event)
@@ -30,4 +415,257 @@ void TQH::showEvent(QShowEvent *event)
 void TQH::showLogin()
 {
     m_login->exec();
+}
+
+void TQH::loggedIn()
+{
+    const Session &state = session();
+    m_operator->setText(QStringLiteral("员工编号：") + state.CaoZuoYuanID + QStringLiteral("    操作员工：")
+                        + state.CaoZuoYuan);
+    SW_XiTongXinXiClick();
+    m_upgradeTimer.start();
+    m_callWatch.start();
+}
+
+void TQH::SW_SuoDing()
+{
+    if (!m_login)
+        return;
+    m_login->clearForLock();
+    m_login->exec();
+}
+
+void TQH::SW_TuiChu()
+{
+    if (!m_exitWindow)
+        return;
+    m_exitWindow->setCancelEnabled(true);
+    m_exitWindow->exec();
+}
+
+void TQH::closeEvent(QCloseEvent *event)
+{
+    if (!Messages::ask(QStringLiteral("是否退出当前管理系统"))) {
+        event->ignore();
+        return;
+    }
+    if (!m_exitWindow) {
+        event->accept();
+        return;
+    }
+    m_exitWindow->setCancelEnabled(false);
+    const bool ending = m_exitWindow->exec() == QDialog::Accepted;
+    m_exitWindow->setCancelEnabled(true);
+    if (ending)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// Reads the local options; false when they cannot be read or the rows per
+// page are not a positive number (the values read so far stay).
+bool TQH::readSystemOptions()
+{
+    QSqlQuery query(TTData::instance().Bdata());
+    if (!Sql::exec(query, QStringLiteral("SELECT C_BiaoTi,I_ShuLiang,C_PeiZhi1 FROM QH_XiTongPeiZhi_SJB "
+                                         "ORDER BY ID LIMIT 1"))
+        || !query.next())
+        return false;
+    Session &state = session();
+    const QString title = query.value(0).toString().trimmed();
+    state.MingCheng = title.isEmpty() ? DefaultTitle : title;
+    setWindowTitle(state.MingCheng);
+    const QString rows = query.value(1).toString().trimmed();
+    bool number = true;
+    const int rowsPerPage = rows.isEmpty() ? DefaultRowsPerPage : rows.toInt(&number);
+    if (!number || rowsPerPage <= 0)
+        return false;
+    state.Xing_shu = rowsPerPage;
+    state.XianShi = query.value(2).toString();
+    return true;
+}
+
+void TQH::SW_XiTongXinXiClick()
+{
+    if (TTData::exists())
+        readSystemOptions();
+    Session &state = session();
+    state.BanBen = Version;
+    setWindowTitle(state.MingCheng);
+    m_title->setText(state.MingCheng);
+    DesktopShortcut::create(state.MingCheng, VendorContact::current().description());
+}
+
+bool TQH::openModal(const QString &className, const QString &checkName, const WindowFields &fields)
+{
+    if (!TGGShiWu::SW_ChuangKouQuanXian(checkName)) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return false;
+    }
+    return WindowOpening::showModal(className, fields, this);
+}
+
+bool TQH::openPage(const QString &className, const QString &checkName, const WindowFields &fields)
+{
+    if (!TGGShiWu::SW_ChuangKouQuanXian(checkName)) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return false;
+    }
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->tabText(i) == checkName) {
+            m_pages->setCurrentIndex(i);
+            return true;
+        }
+    }
+    QWidget *window = WindowOpening::create(className, fields, this);
+    if (!window)
+        return false;
+    PageAddForm(window);
+    return true;
+}
+
+void TQH::PageAddForm(QWidget *window)
+{
+    window->setWindowFlags(Qt::Widget);
+    window->installEventFilter(this);
+    m_pages->addTab(window, window->windowTitle());
+    window->show();
+    m_pages->setCurrentIndex(m_pages->count() - 1);
+}
+
+// A docked window's page shows the window's caption, also when it changes.
+bool TQH::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        const int index = m_pages->indexOf(window);
+        if (index >= 0)
+            m_pages->setTabText(index, window->windowTitle());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TQH::closePage(int index)
+{
+    if (index < 0 || !Messages::ask(QStringLiteral("是否确定退出当前窗口")))
+        return;
+    QWidget *page = m_pages->widget(index);
+    m_pages->removeTab(index);
+    delete page;
+}
+
+QString TQH::dateLine(const QDate &date)
+{
+    static const std::array<const char16_t *, 7> weekdays{u"星期日", u"星期一", u"星期二", u"星期三",
+                                                          u"星期四", u"星期五", u"星期六"};
+    return QStringLiteral("今天是：") + date.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("    ")
+           + QString::fromUtf16(weekdays.at(date.dayOfWeek() % 7));
+}
+
+void TQH::refreshDateLine()
+{
+    m_dateLine->setText(dateLine(TextFormats::currentDateTime().date()));
+}
+
+void TQH::SW_ChaXun()
+{
+    const QString typed = m_search->text().trimmed();
+    if (typed.isEmpty() || !TGGShiWu::SW_FangZhuRu(typed))
+        return;
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                                  "WHERE KH_KaHao=? OR KH_BianHao=? OR KH_ShouJi=?")
+                       + TTData::instance().dialect().limit(1),
+                   {typed, typed, typed})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    if (!query.next())
+        return;
+    const QString member = query.value(0).toString().trimmed();
+    if (!TGGShiWu::SW_GongNengQuanXian(QStringLiteral("会员信息管理"), QStringLiteral("详细"))) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return;
+    }
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("0"));
+    fields.edits.insert(QStringLiteral("Edit1"), member);
+    WindowOpening::showModal(QStringLiteral("THKeHuHuiYuanXiangXi"), fields, this);
+}
+
+void TQH::SW_LaiDian()
+{
+    const QString number = CallExchange::takeCaller();
+    if (number.isEmpty())
+        return;
+    session().LaiDian = number;
+    m_search->setText(number);
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT KH_MingCheng,KH_LianXiRen FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                                  "WHERE KH_DianHua=? OR KH_ChuanZhen=? OR KH_ShouJi=?")
+                       + TTData::instance().dialect().limit(1),
+                   {number, number, number}))
+        return;
+    if (query.next()) {
+        m_callNotice->setText(QStringLiteral("系统提示：当前客户《") + query.value(0).toString().trimmed()
+                              + QStringLiteral("》，联系人：《") + query.value(1).toString().trimmed()
+                              + QStringLiteral("》，时间：") + TextFormats::now() + QStringLiteral("拨入电话，请注意查看。"));
+        return;
+    }
+    m_callNotice->setText(QStringLiteral("系统提示：当前最新客户来电《") + number + QStringLiteral("》，时间：")
+                          + TextFormats::now() + QStringLiteral(" 拨入电话，请注意查看。"));
+}
+
+void TQH::openOwnRecord()
+{
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("0"));
+    fields.edits.insert(QStringLiteral("Edit1"), session().CaoZuoYuanID);
+    WindowOpening::showModal(QStringLiteral("THGongSiYuanGongXiangXi"), fields, this);
+}
+
+void TQH::startCalculator()
+{
+    const QString program = calculatorProgram();
+    if (program.isEmpty() || !QProcess::startDetached(program, {})) {
+        Messages::warning(QStringLiteral("没有找到系统计算器，请先安装计算器程序"));
+    }
+}
+
+void TQH::showAbout()
+{
+    THGuanYu about(this);
+    about.s = QStringLiteral("1");
+    about.exec();
+}
+
+void TQH::SW_BoHao()
+{
+    if (m_callDesk && m_callDesk->isLoaded())
+        return;
+    Session &state = session();
+    state.ShuJuID.clear();
+    state.LinShi.clear();
+    for (QString *value : {&state.ShuJu1, &state.ShuJu2, &state.ShuJu3, &state.ShuJu4, &state.ShuJu5})
+        value->clear();
+    m_callDesk = std::make_unique<QLibrary>(QDir(AppPaths::programDir()).absoluteFilePath(QLatin1String(CallDeskLibrary)));
+    if (!m_callDesk->load()) {
+        Messages::warning(QStringLiteral("系统文件不存在，问题#004"));
+        return;
+    }
+    const auto entry = reinterpret_cast<CallDeskEntry>(m_callDesk->resolve(CallDeskEntryName));
+    if (!entry) {
+        m_callDesk->unload();
+        Messages::warning(QStringLiteral("函数不正确，问题#003"));
+        return;
+    }
+    static QCoreApplication *application = QCoreApplication::instance();
+    const QString empty;
+    const QString function = QStringLiteral("1");
+    const QString context = QStringLiteral("客户电脑拨号");
+    entry(&application, this, text(state.BanBen), text(empty), text(empty), text(empty), text(empty), text(empty),
+          text(state.CaoZuoYuanID), text(state.CaoZuoYuan), text(ModuleIdentity), text(function), text(context),
+          text(empty), text(state.ShuJuID), text(state.LinShi));
 }

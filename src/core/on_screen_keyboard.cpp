@@ -6,14 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-struct TRuanJianPan::Key
-{
-    QString normal;        // the character typed, or the caption of a function key
-    QString shifted;       // the character typed with Shift; empty for function keys
-    int code = 0;          // Qt key code of a function key; 0 for a character key
-    int stretch = 2;
-};
-
 namespace {
 
 // "&" marks a shortcut in a button caption.

@@ -18,7 +18,14 @@ public:
     void toggle();
 
 private:
-    struct Key;
+    struct Key
+    {
+        QString normal;    // the character typed, or the caption of a function key
+        QString shifted;   // the character typed with Shift; empty for function keys
+        int code = 0;      // Qt key code of a function key; 0 for a character key
+        int stretch = 2;
+    };
+
     static QList<Key> characters(const QString &normal, const QString &shifted);
     QString shownCharacter(const Key &key) const;
     void addRow(class QVBoxLayout *rows, const QList<Key> &keys);

@@ -2,8 +2,8 @@
 
 #include "app_paths.h"
 #include "app_settings.h"
+#include "messages.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -35,7 +35,7 @@ QPixmap picture(const char *key, const QString &shipped)
 void openAddress(const QString &address)
 {
     if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+        Messages::openExternally(QUrl::fromUserInput(address));
 }
 
 } // namespace
@@ -101,5 +101,5 @@ void VendorContact::openChat() const
 void VendorContact::openEmail() const
 {
     if (!email.isEmpty())
-        QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email));
+        Messages::openExternally(QUrl(QStringLiteral("mailto:") + email));
 }

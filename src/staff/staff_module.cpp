@@ -1,0 +1,10 @@
+#include "staff_module.h"
+
+#include "employee_record_window.h"
+#include "window_registry.h"
+
+void registerStaff()
+{
+    WindowRegistry::add(QStringLiteral("THGongSiYuanGongXiangXi"),
+                        [](QWidget *parent) { return new THGongSiYuanGongXiangXi(parent); });
+}
