@@ -16,9 +16,7 @@ using namespace Report;
 
 namespace {
 
-// Painter units per millimetre while drawing: fonts get whole pixel sizes in
-// these units, so text measures the same on every device.
-constexpr double Unit = 100;
+using ReportPainting::Unit;
 constexpr double PaddingX = 0.6;
 constexpr double PaddingY = 0.3;
 constexpr double Epsilon = 0.05;
@@ -50,7 +48,83 @@ void paintFrameSides(QPainter &painter, const Element &element, const QRectF &re
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
+void paintText(QPainter &painter, const Element &element, const QRectF &rect, const QFont &font, const QString &text)
+{
+    if (element.fill.isValid())
+        painter.fillRect(rect, element.fill);
+    const QRectF inner = rect.adjusted(PaddingX * Unit, PaddingY * Unit, -PaddingX * Unit, -PaddingY * Unit);
+    const TextBlock block(text, font, element.alignment, element.wordWrap, inner.width());
+    painter.setPen(element.color);
+    block.draw(painter, inner);
+    if (element.frame != NoSide)
+        paintFrameSides(painter, element, rect);
+}
+
+void paintPicture(QPainter &painter, const Element &element, const QRectF &rect, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    QRectF target = rect;
+    if (element.keepAspect) {
+        const QSizeF fitted = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(), fitted);
+        target.moveCenter(rect.center());
+    }
+    // A code must stay sharp to scan; photos look better smoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, element.name != QrPictureName);
+    painter.drawImage(target, image);
+}
+
 } // namespace
+
+namespace ReportPainting {
+
+QFont fontFor(const ReportTemplate &report, const Element &element)
+{
+    const Report::Font style = report.effectiveFont(element);
+    QFont font(style.family);
+    font.setPixelSize(std::max(1, int(std::lround(style.size * Unit * MillimetresPerInch / PointsPerInch))));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaped Latin text gets glyphs the PDF text layer cannot name: numbers
+    // such as "XS2024..." would copy out of a PDF as "XS".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+double textHeight(const ReportTemplate &report, const Element &element, const QString &text)
+{
+    const TextBlock block(text, fontFor(report, element), element.alignment, element.wordWrap,
+                          std::max(0.0, element.rect.width() - 2 * PaddingX) * Unit);
+    return block.height() / Unit + 2 * PaddingY;
+}
+
+void paintElement(QPainter &painter, const Element &element, const QRectF &rect, const QFont &font,
+                  const QString &text, const QImage &picture)
+{
+    painter.save();
+    switch (element.kind) {
+    case ElementKind::Text:
+        paintText(painter, element, rect, font, text);
+        break;
+    case ElementKind::Line:
+        painter.setPen(penFor(element));
+        painter.drawLine(rect.topLeft(), rect.bottomRight());
+        break;
+    case ElementKind::Frame:
+        painter.setPen(penFor(element));
+        painter.setBrush(element.fill.isValid() ? QBrush(element.fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(rect);
+        break;
+    case ElementKind::Picture:
+        paintPicture(painter, element, rect, picture);
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace ReportPainting
 
 ReportRenderer::ReportRenderer(ReportTemplate report, PrintData data, QImage qrCode)
     : m_report(std::move(report))
@@ -165,24 +239,6 @@ void ReportRenderer::layOutBands()
     finishPage();
 }
 
-QFont ReportRenderer::fontFor(const Element &element) const
-{
-    const Report::Font style = m_report.effectiveFont(element);
-    QFont font(style.family);
-    font.setPixelSize(std::max(1, int(std::lround(style.size * Unit * MillimetresPerInch / PointsPerInch))));
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-double ReportRenderer::textHeight(const Element &element, const QString &text) const
-{
-    const TextBlock block(text, fontFor(element), element.alignment, element.wordWrap,
-                          std::max(0.0, element.rect.width() - 2 * PaddingX) * Unit);
-    return block.height() / Unit + 2 * PaddingY;
-}
-
 // A growing text pushes down everything that stands below it; elements that reach the
 // bottom of the band follow the bottom, so that table frames stay closed
 // around a wrapped cell.
@@ -208,7 +264,7 @@ ReportRenderer::Arranged ReportRenderer::arrange(const Band &band, int line) con
         }
         QRectF rect = element.rect.translated(0, shift);
         if (element.kind == ElementKind::Text && element.grow)
-            rect.setHeight(std::max(rect.height(), textHeight(element, resolve(element.text, 0, line))));
+            rect.setHeight(std::max(rect.height(), ReportPainting::textHeight(m_report, element, resolve(element.text, 0, line))));
         pushed[index] = rect.bottom() - element.rect.bottom();
         arranged.rects[index] = rect;
         arranged.height = std::max(arranged.height, rect.bottom());
@@ -263,65 +319,22 @@ void ReportRenderer::paintPage(QPainter &painter, int index, double dotsPerMilli
     for (const Placed &placed : m_pages.at(index)) {
         const Arranged arranged = arrange(*placed.band, placed.line);
         for (qsizetype i = 0; i < arranged.rects.size(); ++i) {
-            const QRectF rect = arranged.rects.at(i).translated(placed.origin);
-            paintElement(painter, placed.band->elements.at(i), toUnits(rect), index, placed.line);
+            const Element &element = placed.band->elements.at(i);
+            const QRectF rect = toUnits(arranged.rects.at(i).translated(placed.origin));
+            ReportPainting::paintElement(painter, element, rect, ReportPainting::fontFor(m_report, element),
+                                         resolve(element.text, index, placed.line), pictureOf(element));
         }
     }
     painter.restore();
 }
 
-void ReportRenderer::paintElement(QPainter &painter, const Element &element, const QRectF &rect, int page,
-                                  int line) const
+QImage ReportRenderer::pictureOf(const Element &element) const
 {
-    painter.save();
-    switch (element.kind) {
-    case ElementKind::Text:
-        paintText(painter, element, rect, resolve(element.text, page, line));
-        break;
-    case ElementKind::Line:
-        painter.setPen(penFor(element));
-        painter.drawLine(rect.topLeft(), rect.bottomRight());
-        break;
-    case ElementKind::Frame:
-        painter.setPen(penFor(element));
-        painter.setBrush(element.fill.isValid() ? QBrush(element.fill) : QBrush(Qt::NoBrush));
-        painter.drawRect(rect);
-        break;
-    case ElementKind::Picture:
-        paintPicture(painter, element, rect);
-        break;
-    }
-    painter.restore();
-}
-
-void ReportRenderer::paintText(QPainter &painter, const Element &element, const QRectF &rect,
-                               const QString &text) const
-{
-    if (element.fill.isValid())
-        painter.fillRect(rect, element.fill);
-    const QRectF inner = rect.adjusted(PaddingX * Unit, PaddingY * Unit, -PaddingX * Unit, -PaddingY * Unit);
-    const TextBlock block(text, fontFor(element), element.alignment, element.wordWrap, inner.width());
-    painter.setPen(element.color);
-    block.draw(painter, inner);
-    if (element.frame != NoSide)
-        paintFrameSides(painter, element, rect);
-}
-
-void ReportRenderer::paintPicture(QPainter &painter, const Element &element, const QRectF &rect) const
-{
-    const bool isQrCode = element.name == QrPictureName && !m_qrCode.isNull();
-    const QImage image = isQrCode ? m_qrCode : QImage::fromData(element.image);
-    if (image.isNull())
-        return;
-    QRectF target = rect;
-    if (element.keepAspect) {
-        const QSizeF fitted = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-        target = QRectF(QPointF(), fitted);
-        target.moveCenter(rect.center());
-    }
-    // A code must stay sharp to scan; photos look better smoothed.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !isQrCode);
-    painter.drawImage(target, image);
+    if (element.kind != ElementKind::Picture)
+        return {};
+    if (element.name == QrPictureName && !m_qrCode.isNull())
+        return m_qrCode;
+    return QImage::fromData(element.image);
 }
 
 bool ReportRenderer::render(QPagedPaintDevice &device) const

@@ -11,6 +11,21 @@
 class QPagedPaintDevice;
 class QPainter;
 
+// Drawing one element, shared by the renderer and the designer. Coordinates
+// are report units, hundredths of a millimetre: fonts get whole pixel sizes
+// in these units, so text measures the same on every device.
+namespace ReportPainting {
+
+inline constexpr double Unit = 100;
+
+QFont fontFor(const Report::ReportTemplate &report, const Report::Element &element);
+// A text element's height in millimetres for the text, padding included.
+double textHeight(const Report::ReportTemplate &report, const Report::Element &element, const QString &text);
+void paintElement(QPainter &painter, const Report::Element &element, const QRectF &rect, const QFont &font,
+                  const QString &text, const QImage &picture);
+
+} // namespace ReportPainting
+
 // Lays a template out with the print data and draws it: the one renderer for
 // printers, PDF files and the preview. The detail band repeats for each line;
 // a long run breaks across pages, each new page repeating the page and column
@@ -53,13 +68,8 @@ private:
     };
     Arranged arrange(const Report::Band &band, int line) const;
     double bandHeight(const Report::Band &band, int line) const { return arrange(band, line).height; }
-    double textHeight(const Report::Element &element, const QString &text) const;
     QString resolve(const QString &text, int page, int line) const;
-    void paintElement(QPainter &painter, const Report::Element &element, const QRectF &rect, int page,
-                      int line) const;
-    void paintText(QPainter &painter, const Report::Element &element, const QRectF &rect, const QString &text) const;
-    void paintPicture(QPainter &painter, const Report::Element &element, const QRectF &rect) const;
-    QFont fontFor(const Report::Element &element) const;
+    QImage pictureOf(const Report::Element &element) const;
 
     Report::ReportTemplate m_report;
     PrintData m_data;
