@@ -176,6 +176,13 @@ THDaYinMoBanSheJi::THDaYinMoBanSheJi(const QString &templateName, QWidget *paren
     updateTitle();
 }
 
+// The scene outlives the members as a child widget's object; its last
+// selection changes must not reach them.
+THDaYinMoBanSheJi::~THDaYinMoBanSheJi()
+{
+    disconnect(m_scene, nullptr, this, nullptr);
+}
+
 void THDaYinMoBanSheJi::buildToolBar(QToolBar *toolBar)
 {
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);

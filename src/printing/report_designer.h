@@ -27,6 +27,7 @@ class THDaYinMoBanSheJi : public QDialog
 
 public:
     explicit THDaYinMoBanSheJi(const QString &templateName, QWidget *parent = nullptr);
+    ~THDaYinMoBanSheJi() override;
 
     bool isLoaded() const { return m_loaded; }
     const Report::ReportTemplate &report() const { return m_report; }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -27,7 +28,9 @@ ReportPreview::ReportPreview(QWidget *parent)
     : QWidget(parent)
     , m_printer(QPrinter::HighResolution)
     , m_toolBar(new QToolBar(this))
+    , m_pages(new QStackedWidget(this))
     , m_view(new QPrintPreviewWidget(&m_printer, this))
+    , m_empty(new QLabel(QStringLiteral("没有可预览的打印模板"), this))
     , m_pageLabel(new QLabel(this))
 {
     m_view->setObjectName(QStringLiteral("YuLanYeMian"));
@@ -62,7 +65,11 @@ ReportPreview::ReportPreview(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolBar);
-    layout->addWidget(m_view, 1);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setStyleSheet(QStringLiteral("color: #707070; background: #e8e8e8;"));
+    m_pages->addWidget(m_empty);
+    m_pages->addWidget(m_view);
+    layout->addWidget(m_pages, 1);
 
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paint);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
@@ -76,6 +83,7 @@ void ReportPreview::setRenderer(std::shared_ptr<const ReportRenderer> renderer)
         action->setEnabled(m_renderer != nullptr);
     if (m_renderer)
         m_printer.setPageLayout(m_renderer->pageLayout());
+    m_pages->setCurrentWidget(m_renderer ? static_cast<QWidget *>(m_view) : m_empty);
     m_view->updatePreview();
     m_view->fitToWidth();
     updatePageLabel();
@@ -83,7 +91,7 @@ void ReportPreview::setRenderer(std::shared_ptr<const ReportRenderer> renderer)
 
 int ReportPreview::pageCount() const
 {
-    return m_view->pageCount();
+    return m_renderer ? m_view->pageCount() : 0;
 }
 
 void ReportPreview::paint(QPrinter *printer)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QStackedWidget;
 class QPrintPreviewWidget;
 class QToolBar;
 class ReportRenderer;
@@ -24,6 +25,7 @@ public:
     // nullptr shows an empty preview.
     void setRenderer(std::shared_ptr<const ReportRenderer> renderer);
     const ReportRenderer *renderer() const { return m_renderer.get(); }
+    // The pages of the report shown; 0 when none is.
     int pageCount() const;
 
 private:
@@ -35,7 +37,9 @@ private:
     std::shared_ptr<const ReportRenderer> m_renderer;
     QPrinter m_printer;
     QToolBar *m_toolBar;
+    QStackedWidget *m_pages;
     QPrintPreviewWidget *m_view;
+    QLabel *m_empty;
     QLabel *m_pageLabel;
     QList<QAction *> m_reportActions;
 };

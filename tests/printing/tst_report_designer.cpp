@@ -130,8 +130,8 @@ void tst_ReportDesigner::arrowKeysMoveAndResize()
 void tst_ReportDesigner::mouseDragMovesAndSavingKeepsIt()
 {
     const int band = summaryBand(m_designer->report());
-    const QRectF before = rectOf(m_designer->report(), band, 2);
-    ElementItem *item = itemOf(*m_designer, band, 2);
+    const QRectF before = rectOf(m_designer->report(), band, 1);
+    ElementItem *item = itemOf(*m_designer, band, 1);
     QGraphicsView *view = m_designer->view();
     const QPoint start = view->mapFromScene(item->sceneBoundingRect().center());
     const QPoint end = start + QPoint(int(view->transform().m11() * 10), 0);
@@ -140,13 +140,13 @@ void tst_ReportDesigner::mouseDragMovesAndSavingKeepsIt()
     QTest::mouseMove(view->viewport(), end);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, end);
     QCoreApplication::processEvents();
-    const QRectF moved = rectOf(m_designer->report(), band, 2);
+    const QRectF moved = rectOf(m_designer->report(), band, 1);
     QVERIFY2(std::abs(moved.x() - (before.x() + 10)) <= 0.5, qPrintable(QString::number(moved.x())));
     QCOMPARE(moved.y(), before.y());
 
     QVERIFY(m_designer->save());
     QVERIFY(!m_designer->isModified());
-    QCOMPARE(rectOf(TemplateStore::load(Name).report, band, 2), moved);
+    QCOMPARE(rectOf(TemplateStore::load(Name).report, band, 1), moved);
 }
 
 void tst_ReportDesigner::addInsertFieldAndDelete()
