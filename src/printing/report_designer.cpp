@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
@@ -512,6 +513,17 @@ void THDaYinMoBanSheJi::zoom(double factor)
         return;
     m_view->setTransform(QTransform::fromScale(scale, scale));
     m_scene->update();
+}
+
+// The first view shows the whole width of the bands, however narrow the paper.
+void THDaYinMoBanSheJi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    const double fit = (m_view->viewport()->width() - 40) / std::max(1.0, m_scene->sceneRect().width());
+    m_view->setTransform(QTransform::fromScale(std::clamp(fit, 2.0, 6.0), std::clamp(fit, 2.0, 6.0)));
 }
 
 void THDaYinMoBanSheJi::updateTitle()

@@ -50,6 +50,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     using Key = std::pair<int, int>;   // band and element index
@@ -82,4 +83,5 @@ private:
     QList<Key> m_selection;
     int m_currentBand = -1;
     bool m_rebuilding = false;
+    bool m_shown = false;
 };

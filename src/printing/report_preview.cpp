@@ -85,7 +85,11 @@ void ReportPreview::setRenderer(std::shared_ptr<const ReportRenderer> renderer)
         m_printer.setPageLayout(m_renderer->pageLayout());
     m_pages->setCurrentWidget(m_renderer ? static_cast<QWidget *>(m_view) : m_empty);
     m_view->updatePreview();
-    m_view->fitToWidth();
+    // A roll fitted to the width would show a few lines in giant type.
+    if (m_renderer && m_renderer->pageSize().width() < 100)
+        m_view->setZoomFactor(1.0);
+    else
+        m_view->fitToWidth();
     updatePageLabel();
 }
 
