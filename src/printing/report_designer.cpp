@@ -425,31 +425,30 @@ void THDaYinMoBanSheJi::addElement(ElementKind kind, const QString &text, const 
 
 void THDaYinMoBanSheJi::addPicture()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
-                                                      QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
-    const QByteArray bytes = file.isEmpty() ? QByteArray() : pictureBytes(file);
-    if (file.isEmpty())
+    const QByteArray bytes = askForPicture();
+    if (bytes.isEmpty())
         return;
-    if (bytes.isEmpty()) {
-        Messages::warning(QStringLiteral("无法读取图片"), QStringLiteral("提示"));
-        return;
-    }
     addElement(ElementKind::Picture);
     editSelected([&bytes](Element &element) { element.image = bytes; });
 }
 
 void THDaYinMoBanSheJi::choosePicture()
 {
+    const QByteArray bytes = askForPicture();
+    if (!bytes.isEmpty())
+        editSelected([&bytes](Element &element) { element.image = bytes; });
+}
+
+QByteArray THDaYinMoBanSheJi::askForPicture()
+{
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择图片"), QString(),
                                                       QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp)"));
     if (file.isEmpty())
-        return;
+        return {};
     const QByteArray bytes = pictureBytes(file);
-    if (bytes.isEmpty()) {
+    if (bytes.isEmpty())
         Messages::warning(QStringLiteral("无法读取图片"), QStringLiteral("提示"));
-        return;
-    }
-    editSelected([&bytes](Element &element) { element.image = bytes; });
+    return bytes;
 }
 
 void THDaYinMoBanSheJi::deleteSelection()

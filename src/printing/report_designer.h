@@ -65,6 +65,8 @@ private:
     void editSelected(const std::function<void(Report::Element &)> &edit);
     void choosePicture();
     void addPicture();
+    // The chosen picture as PNG bytes; empty when cancelled or unreadable.
+    QByteArray askForPicture();
     void toggleBand(Report::BandKind kind, bool present);
     void showPreview();
     void zoom(double factor);
