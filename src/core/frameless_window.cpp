@@ -1,9 +1,11 @@
 #include "frameless_window.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -79,6 +81,11 @@ void dragBy(QWidget *handle)
 
 void fadeOut(QWidget *window, int milliseconds, std::function<void()> done)
 {
+    // Without window opacity (offscreen) the window just stays for the time.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QTimer::singleShot(milliseconds, window, std::move(done));
+        return;
+    }
     auto *fade = new QPropertyAnimation(window, "windowOpacity", window);
     fade->setDuration(milliseconds);
     fade->setStartValue(1.0);

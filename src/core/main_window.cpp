@@ -133,6 +133,7 @@ TQH::TQH(QWidget *parent)
         "QWidget#Panel3 QToolButton { color: #2f3d38; font-size: 12px; padding: 4px; }"
         "QTabWidget::pane { border: none; background: white; }"));
 
+    addCommands();
     buildMenu();
     auto *middle = new QHBoxLayout;
     middle->setSpacing(0);
@@ -218,26 +219,23 @@ void TQH::runMenuEntry(const MenuEntry &entry)
     case MenuOpens::Command:
         break;
     }
-    const VendorContact vendor = VendorContact::current();
-    const QString &caption = entry.caption;
-    if (caption == QLatin1String("电脑拨号"))
-        SW_BoHao();
-    else if (caption == QLatin1String("计算器"))
-        startCalculator();
-    else if (caption == QLatin1String("注销"))
-        SW_SuoDing();
-    else if (caption == QLatin1String("退出"))
-        SW_TuiChu();
-    else if (caption == QLatin1String("系统帮助"))
-        vendor.openHelpPage();
-    else if (caption == QLatin1String("公司网站"))
-        vendor.openWebsite();
-    else if (caption == QLatin1String("联系我们"))
-        vendor.openChat();
-    else if (caption == QLatin1String("在线升级"))
-        m_upgrade.start(UpgradeCheck::Kind::Manual);
-    else if (caption == QLatin1String("关于"))
-        showAbout();
+    if (const auto command = m_commands.constFind(entry.caption); command != m_commands.constEnd())
+        (*command)();
+}
+
+void TQH::addCommands()
+{
+    m_commands = {
+        {QStringLiteral("电脑拨号"), [this] { SW_BoHao(); }},
+        {QStringLiteral("计算器"), [this] { startCalculator(); }},
+        {QStringLiteral("注销"), [this] { SW_SuoDing(); }},
+        {QStringLiteral("退出"), [this] { SW_TuiChu(); }},
+        {QStringLiteral("系统帮助"), [] { VendorContact::current().openHelpPage(); }},
+        {QStringLiteral("公司网站"), [] { VendorContact::current().openWebsite(); }},
+        {QStringLiteral("联系我们"), [] { VendorContact::current().openChat(); }},
+        {QStringLiteral("在线升级"), [this] { m_upgrade.start(UpgradeCheck::Kind::Manual); }},
+        {QStringLiteral("关于"), [this] { showAbout(); }},
+    };
 }
 
 void TQH::triggerMenu(const QString &caption)
@@ -261,8 +259,10 @@ QWidget *TQH::buildTopBand()
 
     m_title = new QLabel(session().MingCheng);
     m_title->setObjectName(QStringLiteral("title"));
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(24, 8, 16, 0);
+    auto *header = new QWidget;
+    header->setFixedHeight(81);
+    auto *top = new QHBoxLayout(header);
+    top->setContentsMargins(24, 0, 16, 0);
     top->addWidget(m_title);
     top->addStretch();
     // Picture buttons that perform a menu command; "联系我们" has no action.
@@ -315,7 +315,7 @@ QWidget *TQH::buildTopBand()
     auto *bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(0, 0, 0, 0);
     bandLayout->setSpacing(0);
-    bandLayout->addLayout(top, 1);
+    bandLayout->addWidget(header);
     bandLayout->addWidget(strip);
     return band;
 }

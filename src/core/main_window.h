@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -75,6 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addCommands();
     void buildMenu();
     void addMenuEntry(QMenu *menu, const MenuEntry &entry);
     void runMenuEntry(const MenuEntry &entry);
@@ -96,6 +98,8 @@ private:
     THTuiChu *m_exitWindow = nullptr;
     bool m_loginShown = false;
     QHash<QString, QAction *> m_menuActions;
+    // The menu entries that open no window, by caption.
+    QHash<QString, std::function<void()>> m_commands;
     QTabWidget *m_pages = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_dateLine = nullptr;

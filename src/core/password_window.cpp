@@ -18,9 +18,9 @@ namespace {
 
 QString hashQuery(const QString &kind)
 {
-    if (kind == QLatin1String("客户"))
+    if (kind == QStringLiteral("客户"))
         return QStringLiteral("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?");
-    if (kind == QLatin1String("操作员"))
+    if (kind == QStringLiteral("操作员"))
         return QStringLiteral("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?");
     return {};
 }

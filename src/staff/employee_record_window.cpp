@@ -356,8 +356,10 @@ void THGongSiYuanGongXiangXi::proposeNextId()
 void THGongSiYuanGongXiangXi::showPhoto()
 {
     QPixmap picture;
-    if (!m_photo.isEmpty())
-        picture.loadFromData(m_photo);
+    if (m_photo.isEmpty() || !picture.loadFromData(m_photo)) {
+        m_picture->clear();
+        return;
+    }
     m_picture->setPixmap(picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

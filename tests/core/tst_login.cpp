@@ -1,0 +1,248 @@
+#include "application_end.h"
+#include "database.h"
+#include "employee_record_window.h"
+#include "home_sandbox.h"
+#include "login_window.h"
+#include "main_window.h"
+#include "password_hash.h"
+#include "scripted_messages.h"
+#include "session.h"
+#include "shop_fixture.h"
+#include "window_registry.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The main window and its login window on a fresh shop database, with the
+// stored settings pointing at that database.
+struct LoginRig
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TQH mainWindow;
+    THDengLu login{&mainWindow};
+
+    LoginRig()
+    {
+        TTData::instance().saveSettings(fixture.settings());
+        mainWindow.setLoginWindow(&login);
+    }
+
+    void addEmployee(const QString &id, const QString &name, const QString &password)
+    {
+        fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_MiMa,YG_QuanXian) "
+                     "VALUES(?,?,?,?)",
+                     {id, name, PasswordHash::hash(password), QString("权限-" + id)});
+    }
+
+    QLineEdit *password() { return login.findChild<QLineEdit *>("Mima"); }
+
+    // Types the name and password and presses the login picture; waits for
+    // the attempt to end when it reaches the database.
+    void attempt(const QString &name, const QString &typedPassword)
+    {
+        if (!login.isVisible())
+            login.show();
+        login.findChild<QComboBox *>("YongHuMing")->setEditText(name);
+        password()->clear();
+        QTest::keyClicks(password(), typedPassword);
+        QSignalSpy finished(&login, &THDengLu::attemptFinished);
+        const qsizetype shownBefore = messages.shown().size();
+        QTest::mouseClick(login.findChild<QPushButton *>("Image3"), Qt::LeftButton);
+        if (messages.shown().size() == shownBefore && finished.isEmpty())
+            QVERIFY(finished.wait(20000));
+    }
+
+    int logRows(const QString &action)
+    {
+        return fixture.value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_CaoZuoQingKuang=?", {action})
+            .toInt();
+    }
+};
+
+} // namespace
+
+class tst_Login : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void login_data();
+    void login();
+    void thirdFailureThenTheNextPressEndsTheProgram();
+    void sameNameLogsInTheFirstMatchingRow_data();
+    void sameNameLogsInTheFirstMatchingRow();
+    void lockAndLoginAsAnotherUserReplacesTheState();
+    void firstStartCreatesTheAdministrator();
+
+private:
+    HomeSandbox m_home;
+    int m_endRequests = 0;
+};
+
+void tst_Login::initTestCase()
+{
+    ApplicationEnd::setHandler([this] { ++m_endRequests; });
+}
+
+void tst_Login::init()
+{
+    session() = Session();
+    m_endRequests = 0;
+}
+
+void tst_Login::login_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("employeeId");
+    QTest::addColumn<int>("failures");
+    QTest::newRow("empty name") << "" << "secret" << "请输入用户名" << "" << 0;
+    QTest::newRow("blank name") << "   " << "secret" << "请输入用户名" << "" << 0;
+    QTest::newRow("empty password") << "张三" << "" << "请输入管理密码" << "" << 0;
+    QTest::newRow("forbidden character") << "张三" << "se-cret" << "数据输入有非法字符" << "" << 0;
+    QTest::newRow("wrong password") << "张三" << "secreT" << "您输入的用户名或密码不正确！" << "" << 1;
+    QTest::newRow("unknown name") << "张四" << "secret" << "您输入的用户名或密码不正确！" << "" << 1;
+    QTest::newRow("password of another employee") << "张三" << "other" << "您输入的用户名或密码不正确！" << "" << 1;
+    QTest::newRow("name with surrounding blanks") << "  张三 " << "secret" << "" << "YG002" << 0;
+}
+
+void tst_Login::login()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    QFETCH(QString, employeeId);
+    QFETCH(int, failures);
+    LoginRig rig;
+    rig.addEmployee("YG001", "超级管理员", "admin");
+    rig.addEmployee("YG002", "张三", "secret");
+    rig.addEmployee("YG003", "李四", "other");
+
+    rig.attempt(name, password);
+
+    QCOMPARE(rig.messages.lastText(), message);
+    QCOMPARE(session().CaoZuoYuanID, employeeId);
+    QCOMPARE(rig.login.failedAttempts(), failures);
+    QCOMPARE(rig.logRows("操作员工系统登陆"), employeeId.isEmpty() ? 0 : 1);
+    if (employeeId.isEmpty()) {
+        QVERIFY(rig.login.isVisible());
+        return;
+    }
+    QCOMPARE(session().CaoZuoYuan, name);
+    QCOMPARE(session().QuanXian, "权限-YG002");
+    QCOMPARE(rig.mainWindow.findChild<QLabel *>("LCaoZuoYuan")->text(), "员工编号：YG002    操作员工：" + name);
+    QVERIFY(rig.mainWindow.upgradeTimer().isActive());
+    QVERIFY(rig.mainWindow.callWatch().isActive());
+    QTRY_VERIFY(!rig.login.isVisible());
+}
+
+void tst_Login::thirdFailureThenTheNextPressEndsTheProgram()
+{
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    for (int i = 0; i < 3; ++i)
+        rig.attempt("张三", "wrong");
+    QCOMPARE(rig.login.failedAttempts(), 3);
+    QCOMPARE(m_endRequests, 0);
+
+    rig.attempt("张三", "secret");
+
+    QCOMPARE(rig.messages.shown().last().title, "对不起");
+    QCOMPARE(rig.messages.lastText(), "您输入的密码次数已超过三次，系统强制退出");
+    QCOMPARE(m_endRequests, 1);
+    QVERIFY(session().CaoZuoYuanID.isEmpty());
+}
+
+void tst_Login::sameNameLogsInTheFirstMatchingRow_data()
+{
+    QTest::addColumn<QString>("secondPassword");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("employeeId");
+    QTest::newRow("same passwords: the first row") << "secret" << "secret" << "YG002";
+    QTest::newRow("the row whose password matches") << "other" << "other" << "YG003";
+}
+
+void tst_Login::sameNameLogsInTheFirstMatchingRow()
+{
+    QFETCH(QString, secondPassword);
+    QFETCH(QString, typed);
+    QFETCH(QString, employeeId);
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    rig.addEmployee("YG003", "张三", secondPassword);
+    rig.attempt("张三", typed);
+    QCOMPARE(session().CaoZuoYuanID, employeeId);
+}
+
+void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
+{
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    rig.addEmployee("YG003", "李四", "other");
+    rig.attempt("张三", "wrong");
+    rig.attempt("张三", "secret");
+    QTRY_VERIFY(!rig.login.isVisible());
+
+    QString nameOnLock = "not shown";
+    QTimer::singleShot(0, &rig.login, [&] {
+        nameOnLock = rig.login.findChild<QComboBox *>("YongHuMing")->currentText() + rig.password()->text();
+        rig.attempt("李四", "other");
+    });
+    rig.mainWindow.SW_SuoDing();
+
+    QCOMPARE(nameOnLock, QString());
+    QCOMPARE(session().CaoZuoYuanID, "YG003");
+    QCOMPARE(session().CaoZuoYuan, "李四");
+    QCOMPARE(session().QuanXian, "权限-YG003");
+    QCOMPARE(rig.mainWindow.findChild<QLabel *>("LCaoZuoYuan")->text(), "员工编号：YG003    操作员工：李四");
+    QCOMPARE(rig.login.failedAttempts(), 1);
+    QCOMPARE(rig.logRows("操作员工系统登陆"), 2);
+}
+
+void tst_Login::firstStartCreatesTheAdministrator()
+{
+    LoginRig rig;
+    QString mode;
+    QString shownId;
+    WindowRegistry::add("THGongSiYuanGongXiangXi", [&](QWidget *parent) {
+        auto *record = new THGongSiYuanGongXiangXi(parent);
+        QObject::connect(record, &THGongSiYuanGongXiangXi::modeApplied, record, [&, record] {
+            mode = record->Var_GongNeng;
+            shownId = record->findChild<QLineEdit *>("Edit1")->text();
+            QTest::keyClicks(record->findChild<QLineEdit *>("Edit4"), "admin");
+            rig.messages.queueAnswer(true);
+            QTest::mouseClick(record->findChild<QPushButton *>("SpeedButton2"), Qt::LeftButton);
+        });
+        return record;
+    });
+
+    rig.attempt("超级管理员", "admin");
+
+    QVERIFY(rig.messages.texts().contains("欢迎使用本软件，初次使用，请设置管理员信息"));
+    QCOMPARE(rig.messages.lastText(), "公司员工信息添加成功");
+    QCOMPARE(mode, "3");
+    QCOMPARE(shownId, "YG001");
+    QVERIFY(session().CaoZuoYuanID.isEmpty());
+    QVERIFY(rig.login.isVisible());
+    const QString stored =
+        rig.fixture.value("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_XingMing=?", {"超级管理员"}).toString();
+    QVERIFY(stored.startsWith("$argon2id$"));
+    QCOMPARE(rig.fixture.value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB").toInt(), 0);
+
+    rig.attempt("超级管理员", "admin");
+    QCOMPARE(session().CaoZuoYuanID, "YG001");
+}
+
+QTEST_MAIN(tst_Login)
+#include "tst_login.moc"
