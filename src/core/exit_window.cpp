@@ -28,6 +28,7 @@ QWidget *qrPicture(const QString &name, const QPixmap &picture, const QString &c
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(image);
     layout->addWidget(text);
+    layout->addStretch();
     return box;
 }
 

@@ -117,6 +117,16 @@ QPushButton *linkButton(const QString &name, const QString &text, QWidget *paren
     return button;
 }
 
+QPushButton *pushButton(const QString &name, const QString &text, const QRect &geometry, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(geometry);
+    return button;
+}
+
 } // namespace
 
 THDengLu::THDengLu(QWidget *parent)
@@ -199,27 +209,14 @@ void THDengLu::buildControls()
     auto *recover = linkButton(QStringLiteral("LZhaoHuiMiMa"), QStringLiteral("找回密码"), this);
     recover->setGeometry(770, 226, 60, 24);
 
-    auto *login = new QPushButton(QStringLiteral("登 录"), this);
-    login->setObjectName(QStringLiteral("Image3"));
-    login->setAutoDefault(false);
-    login->setCursor(Qt::PointingHandCursor);
-    login->setGeometry(500, 266, 160, 44);
-    auto *quit = new QPushButton(QStringLiteral("退 出"), this);
-    quit->setObjectName(QStringLiteral("Image2"));
-    quit->setAutoDefault(false);
-    quit->setCursor(Qt::PointingHandCursor);
-    quit->setGeometry(670, 266, 160, 44);
-
-    auto *keyboardButton = new QPushButton(QStringLiteral("软键盘"), this);
-    keyboardButton->setObjectName(QStringLiteral("BRuanJianPan"));
-    keyboardButton->setAutoDefault(false);
+    auto *login = pushButton(QStringLiteral("Image3"), QStringLiteral("登 录"), QRect(500, 266, 160, 44), this);
+    auto *quit = pushButton(QStringLiteral("Image2"), QStringLiteral("退 出"), QRect(670, 266, 160, 44), this);
+    auto *keyboardButton =
+        pushButton(QStringLiteral("BRuanJianPan"), QStringLiteral("软键盘"), QRect(500, 326, 90, 28), this);
     keyboardButton->setFocusPolicy(Qt::NoFocus);
-    keyboardButton->setGeometry(500, 326, 90, 28);
-    auto *settingsButton = new QPushButton(QStringLiteral("数据配置"), this);
-    settingsButton->setObjectName(QStringLiteral("BCeShi"));
-    settingsButton->setAutoDefault(false);
+    auto *settingsButton =
+        pushButton(QStringLiteral("BCeShi"), QStringLiteral("数据配置"), QRect(600, 326, 90, 28), this);
     settingsButton->setFocusPolicy(Qt::NoFocus);
-    settingsButton->setGeometry(600, 326, 90, 28);
 
     m_welcome = new QLabel(this);
     m_welcome->setObjectName(QStringLiteral("TiShi"));

@@ -37,6 +37,16 @@
 
 #include <array>
 
+// A picture button and the menu command it performs (none when empty).
+struct PictureButton
+{
+    const char *name;
+    const char *hint;
+    const char *glyph;
+    QColor colour;
+    const char *command;
+};
+
 namespace {
 
 TQH *&theMainWindow()
@@ -238,6 +248,16 @@ void TQH::addCommands()
     };
 }
 
+QToolButton *TQH::commandButton(const PictureButton &button, int iconSize)
+{
+    QToolButton *tool = pictureButton(QLatin1String(button.name), QString::fromUtf8(button.hint),
+                                      QString::fromUtf8(button.glyph), button.colour, iconSize);
+    const QString command = QString::fromUtf8(button.command);
+    if (!command.isEmpty())
+        connect(tool, &QToolButton::clicked, this, [this, command] { triggerMenu(command); });
+    return tool;
+}
+
 void TQH::triggerMenu(const QString &caption)
 {
     if (QAction *action = m_menuActions.value(caption))
@@ -265,21 +285,15 @@ QWidget *TQH::buildTopBand()
     top->setContentsMargins(24, 0, 16, 0);
     top->addWidget(m_title);
     top->addStretch();
-    // Picture buttons that perform a menu command; "联系我们" has no action.
-    const std::array<std::tuple<const char *, const char *, const char *, QColor, const char *>, 4> links{{
+    // "联系我们" has no action.
+    const std::array<PictureButton, 4> links{{
         {"IWangZhan", "公司网站", "网", QColor(0x3d8b6f), "公司网站"},
         {"IQQ", "QQ联系", "聊", QColor(0x4a90c2), "联系我们"},
         {"ILianXi", "联系我们", "话", QColor(0xe08a5b), ""},
         {"IBangZhu", "帮助中心", "帮", QColor(0x8a6fbf), "系统帮助"},
     }};
-    for (const auto &[name, hint, glyph, colour, command] : links) {
-        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
-                                            colour, 32);
-        top->addWidget(button);
-        const QString caption = QString::fromUtf8(command);
-        if (!caption.isEmpty())
-            connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
-    }
+    for (const PictureButton &link : links)
+        top->addWidget(commandButton(link, 32));
 
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("Panel4"));
@@ -329,22 +343,19 @@ QWidget *TQH::buildSideButtons()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(4, 12, 4, 12);
     layout->setSpacing(10);
-    const std::array<std::tuple<const char *, const char *, const char *, const char *, QColor>, 6> buttons{{
-        {"Image6", "产品销售管理", "产品销售管理", "售", QColor(0x4f9f83)},
-        {"Image4", "产品退货管理", "产品退货管理", "退", QColor(0xe08a5b)},
-        {"Image7", "现金收支管理", "现金收支管理", "收", QColor(0x4a90c2)},
-        {"Image12", "会员登记管理", "会员信息登记", "会", QColor(0xd96c8f)},
-        {"Image11", "员工交班管理", "员工交班管理", "班", QColor(0x8a6fbf)},
-        {"Image10", "退出当前系统", "退出", "出", QColor(0x7c8b86)},
+    const std::array<PictureButton, 6> buttons{{
+        {"Image6", "产品销售管理", "售", QColor(0x4f9f83), "产品销售管理"},
+        {"Image4", "产品退货管理", "退", QColor(0xe08a5b), "产品退货管理"},
+        {"Image7", "现金收支管理", "收", QColor(0x4a90c2), "现金收支管理"},
+        {"Image12", "会员登记管理", "会", QColor(0xd96c8f), "会员信息登记"},
+        {"Image11", "员工交班管理", "班", QColor(0x8a6fbf), "员工交班管理"},
+        {"Image10", "退出当前系统", "出", QColor(0x7c8b86), "退出"},
     }};
-    for (const auto &[name, hint, menuCaption, glyph, colour] : buttons) {
-        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
-                                            colour, 44);
-        button->setText(QString::fromUtf8(hint).left(4));
+    for (const PictureButton &side : buttons) {
+        QToolButton *button = commandButton(side, 44);
+        button->setText(button->toolTip().left(4));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFixedWidth(88);
-        const QString caption = QString::fromUtf8(menuCaption);
-        connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
         layout->addWidget(button, 0, Qt::AlignHCenter);
     }
     layout->addStretch();
@@ -375,20 +386,14 @@ QWidget *TQH::buildStatusBar()
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 0, 12, 0);
     layout->setSpacing(4);
-    const std::array<std::tuple<const char *, const char *, const char *, QColor, const char *>, 3> commands{{
+    const std::array<PictureButton, 3> commands{{
         {"BSuoDing", "注销锁定", "锁", QColor(0x7c8b86), "注销"},
         {"BDianHua", "开启电话监视", "电", QColor(0x4a90c2), "电脑拨号"},
         {"BJiSuanQi", "开启计算器", "算", QColor(0xe08a5b), "计算器"},
     }};
-    for (const auto &[name, hint, glyph, colour, command] : commands) {
-        QToolButton *button = pictureButton(QLatin1String(name), QString::fromUtf8(hint), QString::fromUtf8(glyph),
-                                            colour, 22);
-        layout->addWidget(button);
-        const QString caption = QString::fromUtf8(command);
-        connect(button, &QToolButton::clicked, this, [this, caption] { triggerMenu(caption); });
-    }
-    QToolButton *ownRecord = pictureButton(QStringLiteral("SpeedButton1"), QStringLiteral("操作员工信息"),
-                                           QStringLiteral("员"), QColor(0x4f9f83), 22);
+    for (const PictureButton &command : commands)
+        layout->addWidget(commandButton(command, 22));
+    QToolButton *ownRecord = commandButton({"SpeedButton1", "操作员工信息", "员", QColor(0x4f9f83), ""}, 22);
     connect(ownRecord, &QToolButton::clicked, this, &TQH::openOwnRecord);
     layout->addWidget(ownRecord);
     m_operator = new QLabel(QStringLiteral("编号："));

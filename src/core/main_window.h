@@ -20,7 +20,9 @@ class QMenu;
 class QTabWidget;
 class THDengLu;
 class THTuiChu;
+class QToolButton;
 struct MenuEntry;
+struct PictureButton;
 
 // The main window: the menu through which every module window opens after
 // its permission check, the counter buttons, the status bar, the quick
@@ -84,6 +86,7 @@ private:
     QWidget *buildSideButtons();
     QWidget *buildStatusBar();
     QWidget *buildWorkArea();
+    QToolButton *commandButton(const PictureButton &button, int iconSize);
     void triggerMenu(const QString &caption);
     void showLogin();
     void loggedIn();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,8 +80,12 @@ void TRuanJianPan::toggle()
         hide();
         return;
     }
+    // Below the owner, kept on the screen.
     const QRect owner = parentWidget()->frameGeometry();
-    move(owner.center().x() - width() / 2, owner.bottom() + 6);
+    QPoint place(owner.center().x() - width() / 2, owner.bottom() + 6);
+    if (const QScreen *screen = parentWidget()->screen())
+        place.setY(qMin(place.y(), screen->availableGeometry().bottom() - height()));
+    move(place);
     show();
 }
 

@@ -413,18 +413,19 @@ void THGongSiYuanGongXiangXi::save()
 std::optional<bool> THGongSiYuanGongXiangXi::employeeExists(const QString &id) const
 {
     QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" WHERE YG_YuanGongID=?"), {id}))
+    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" WHERE YG_YuanGongID=?"),
+                   {id})) {
+        Messages::warning(QStringLiteral("数据处理失败"));
         return std::nullopt;
+    }
     return query.next();
 }
 
 void THGongSiYuanGongXiangXi::add(const QString &id)
 {
     const std::optional<bool> exists = employeeExists(id);
-    if (!exists) {
-        Messages::warning(QStringLiteral("数据处理失败"));
+    if (!exists)
         return;
-    }
     if (*exists) {
         Messages::warning(QStringLiteral("当前员工编号已存在"));
         m_id->setFocus();
@@ -451,10 +452,8 @@ void THGongSiYuanGongXiangXi::add(const QString &id)
 void THGongSiYuanGongXiangXi::change(const QString &id)
 {
     const std::optional<bool> exists = employeeExists(id);
-    if (!exists) {
-        Messages::warning(QStringLiteral("数据处理失败"));
+    if (!exists)
         return;
-    }
     if (!*exists) {
         Messages::warning(QStringLiteral("当前公司员工不存在或已删除"));
         return;

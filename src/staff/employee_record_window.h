@@ -62,6 +62,7 @@ private:
     void change(const QString &id);
     bool insertEmployee(const QString &id, const QString &passwordHash);
     bool updateEmployee(const QString &id, const QString &passwordHash);
+    // Nothing, after "数据处理失败", when the look-up failed.
     std::optional<bool> employeeExists(const QString &id) const;
     QList<QPair<QString, QVariant>> fieldValues() const;
     bool mayChange(const QString &id) const;

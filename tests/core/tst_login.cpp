@@ -10,12 +10,15 @@
 #include "shop_fixture.h"
 #include "window_registry.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void sameNameLogsInTheFirstMatchingRow();
     void lockAndLoginAsAnotherUserReplacesTheState();
     void firstStartCreatesTheAdministrator();
+    void failedConnectionOpensTheServerSettings();
 
 private:
     HomeSandbox m_home;
@@ -242,6 +246,39 @@ void tst_Login::firstStartCreatesTheAdministrator()
 
     rig.attempt("超级管理员", "admin");
     QCOMPARE(session().CaoZuoYuanID, "YG001");
+}
+
+void tst_Login::failedConnectionOpensTheServerSettings()
+{
+    LoginRig rig;
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    ShopSettings unreachable;
+    unreachable.kind = DatabaseKind::PostgreSQL;
+    unreachable.host = "127.0.0.1";
+    unreachable.port = QString::number(probe.serverPort());
+    unreachable.database = "shop";
+    unreachable.user = "qh";
+    probe.close();
+    QVERIFY(TTData::instance().saveSettings(unreachable));
+    QString opened;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *settings = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (settings && settings->objectName() == "TFFuWuPeiZhi") {
+            opened = settings->windowTitle();
+            settings->reject();
+        }
+    });
+    watch.start();
+
+    rig.attempt("张三", "secret");
+
+    QCOMPARE(rig.messages.texts().first(), "服务器连接失败，请确定服务器配置信息是否正确");
+    QCOMPARE(opened, "系统数据配置");
+    QCOMPARE(rig.login.failedAttempts(), 0);
+    QVERIFY(session().CaoZuoYuanID.isEmpty());
 }
 
 QTEST_MAIN(tst_Login)

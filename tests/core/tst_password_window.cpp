@@ -85,20 +85,19 @@ void tst_PasswordWindow::abandoningAfterAnEarlierSuccessDoesNotConfirm()
     ScriptedMessages messages;
     ShopFixture fixture;
     addPeople(fixture);
+    const auto typeAndPress = [](THMiMaYanZheng &window, const char *button) {
+        window.GongNeng = "操作员";
+        window.BianHao = "YG002";
+        window.show();
+        QTest::keyClicks(window.findChild<QLineEdit *>("EMiMa"), "staff pw");
+        QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+    };
     THMiMaYanZheng first;
-    first.GongNeng = "操作员";
-    first.BianHao = "YG002";
-    first.show();
-    QTest::keyClicks(first.findChild<QLineEdit *>("EMiMa"), "staff pw");
-    QTest::mouseClick(first.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
+    typeAndPress(first, "SpeedButton1");
     QCOMPARE(session().YanZheng, "1");
 
     THMiMaYanZheng second;
-    second.GongNeng = "操作员";
-    second.BianHao = "YG002";
-    second.show();
-    QTest::keyClicks(second.findChild<QLineEdit *>("EMiMa"), "staff pw");
-    QTest::mouseClick(second.findChild<QPushButton *>("SpeedButton2"), Qt::LeftButton);
+    typeAndPress(second, "SpeedButton2");
 
     QVERIFY(!second.isVisible());
     QVERIFY(session().YanZheng.isEmpty());
