@@ -20,9 +20,9 @@ bool realHasPrinter()
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-QString realChoosePdfFile(QWidget *parent, const QString &suggested)
+QString realChoosePdfFile(QWidget *parent, const QString &caption, const QString &suggested)
 {
-    QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("保存为 PDF 文件"), suggested,
+    QString file = QFileDialog::getSaveFileName(parent, caption, suggested,
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
     if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
@@ -42,6 +42,17 @@ QString suggestedFile(const ReportRenderer &renderer)
     return QDir(folder).filePath(title + QLatin1Char('_') + TextFormats::stamp() + QStringLiteral(".pdf"));
 }
 
+Result savePdf(const ReportRenderer &renderer, QWidget *parent, const QString &caption)
+{
+    const QString file = environment().choosePdfFile(parent, caption, suggestedFile(renderer));
+    if (file.isEmpty())
+        return {Outcome::Cancelled, {}};
+    QString error;
+    if (writePdf(renderer, file, &error))
+        return {Outcome::Printed, {}};
+    return {Outcome::Failed, error};
+}
+
 Result renderOn(const ReportRenderer &renderer, QPrinter &printer)
 {
     if (renderer.render(printer))
@@ -54,7 +65,7 @@ Result renderOn(const ReportRenderer &renderer, QPrinter &printer)
 Result printDirect(const ReportRenderer &renderer, QWidget *parent)
 {
     if (!environment().hasPrinter())
-        return exportPdf(renderer, parent);
+        return savePdf(renderer, parent, QStringLiteral("没有安装打印机，请选择保存 PDF 文件的位置"));
     QPrinter printer(QPrinter::HighResolution);
     if (printer.printerName().isEmpty())
         printer.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
@@ -76,13 +87,7 @@ Result printWithDialog(const ReportRenderer &renderer, QWidget *parent)
 
 Result exportPdf(const ReportRenderer &renderer, QWidget *parent)
 {
-    const QString file = environment().choosePdfFile(parent, suggestedFile(renderer));
-    if (file.isEmpty())
-        return {Outcome::Cancelled, {}};
-    QString error;
-    if (writePdf(renderer, file, &error))
-        return {Outcome::Printed, {}};
-    return {Outcome::Failed, error};
+    return savePdf(renderer, parent, QStringLiteral("导出 PDF 文件"));
 }
 
 bool writePdf(const ReportRenderer &renderer, const QString &file, QString *error)

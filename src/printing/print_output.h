@@ -31,7 +31,7 @@ struct Environment
 {
     std::function<bool()> hasPrinter;
     // The chosen PDF file, or empty when the user cancelled.
-    std::function<QString(QWidget *parent, const QString &suggested)> choosePdfFile;
+    std::function<QString(QWidget *parent, const QString &caption, const QString &suggested)> choosePdfFile;
 };
 void setEnvironment(const Environment &environment);
 

@@ -136,26 +136,30 @@ void THDaYinMoBanGuanLi::TreeView1Change(QTreeWidgetItem *item)
         showTemplate(item->text(0).trimmed());
 }
 
-bool THDaYinMoBanGuanLi::showTemplate(const QString &name)
+void THDaYinMoBanGuanLi::showTemplate(const QString &name)
 {
     m_loaded.clear();
     m_renderer.reset();
+    m_preview->setRenderer(nullptr);
     const TemplateStore::Loaded loaded = TemplateStore::load(name);
-    std::optional<PrintData> data = loaded.ok() ? PrintData::load(TTData::instance().LSsjdb()) : std::nullopt;
-    if (!loaded.ok() || !data) {
-        m_preview->setRenderer(nullptr);
+    if (!loaded.ok()) {
         const bool invalid = loaded.status == TemplateStore::Loaded::Status::Invalid;
         Messages::warning(invalid ? TemplateStore::MissingText + QLatin1Char('\n') + loaded.error
                                   : TemplateStore::MissingText,
                           MessageTitle);
-        return false;
+        return;
+    }
+    QString error;
+    std::optional<PrintData> data = PrintData::load(TTData::instance().LSsjdb(), &error);
+    if (!data) {
+        Messages::warning(QStringLiteral("无法读取打印数据：") + error, MessageTitle);
+        return;
     }
     // The last print's number stands in for the code it printed.
     const QImage qrCode = SW_ShengCheng(data->header.value(QStringLiteral("编号")));
     m_renderer = std::make_shared<const ReportRenderer>(loaded.report, std::move(*data), qrCode);
     m_loaded = name;
     m_preview->setRenderer(m_renderer);
-    return true;
 }
 
 void THDaYinMoBanGuanLi::DaYinClick()

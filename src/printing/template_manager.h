@@ -25,8 +25,8 @@ public:
 private:
     void fillTree();
     void TreeView1Change(QTreeWidgetItem *item);
-    // Loads and previews the template; false (with the message) when it cannot.
-    bool showTemplate(const QString &name);
+    // Loads and previews the template, or says why it cannot.
+    void showTemplate(const QString &name);
     void DaYinClick();
     void SheJiClick();
     void GuanBiClick();

@@ -138,7 +138,7 @@ PdfPrinter::PdfPrinter(const QString &folder)
     : m_folder(folder)
 {
     PrintOutput::setEnvironment({[] { return false; },
-                                 [this](QWidget *, const QString &) {
+                                 [this](QWidget *, const QString &, const QString &) {
                                      if (m_cancelNext) {
                                          m_cancelNext = false;
                                          return QString();
