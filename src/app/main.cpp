@@ -2,6 +2,7 @@
 #include "exit_window.h"
 #include "login_window.h"
 #include "main_window.h"
+#include "printing_module.h"
 #include "staff_module.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 // Every area registers its windows before the first window can open one.
 static void registerAreas()
 {
-    // The printing area's registerPrinting() belongs here once it has landed.
+    registerPrinting();
     registerStaff();
 }
 

@@ -11,6 +11,8 @@ class THTuiChu : public QDialog
     Q_OBJECT
 
 public:
+    // Esc and the system close ask or refuse as the window's own exit does.
+    void reject() override;
     explicit THTuiChu(QWidget *parent = nullptr);
 
     // Disabled while the main window itself is being closed, so that the
@@ -18,7 +20,6 @@ public:
     void setCancelEnabled(bool enabled);
 
 protected:
-    void reject() override;
 
 private:
     void endProgram();

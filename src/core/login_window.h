@@ -35,6 +35,8 @@ class THDengLu : public QDialog
     Q_OBJECT
 
 public:
+    // Esc and the system close ask or refuse as the window's own exit does.
+    void reject() override;
     explicit THDengLu(QWidget *parent = nullptr);
 
     // The login action of the login picture and of Enter in the password.
@@ -54,7 +56,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     void buildControls();

@@ -538,14 +538,21 @@ void TQH::PageAddForm(QWidget *window)
     m_pages->setCurrentIndex(m_pages->count() - 1);
 }
 
-// A docked window's page shows the window's caption, also when it changes.
+// A docked window's page shows the window's caption, also when it changes,
+// and goes away when the window closes itself.
 bool TQH::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
-        auto *window = static_cast<QWidget *>(watched);
-        const int index = m_pages->indexOf(window);
-        if (index >= 0)
-            m_pages->setTabText(index, window->windowTitle());
+    const bool titleChanged = event->type() == QEvent::WindowTitleChange;
+    const bool closed = event->type() == QEvent::Close;
+    if ((!titleChanged && !closed) || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto *window = static_cast<QWidget *>(watched);
+    const int index = m_pages->indexOf(window);
+    if (index >= 0 && titleChanged)
+        m_pages->setTabText(index, window->windowTitle());
+    if (index >= 0 && closed) {
+        m_pages->removeTab(index);
+        window->deleteLater();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -24,6 +24,8 @@ class THGongSiYuanGongXiangXi : public QDialog
     Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
 
 public:
+    // Esc and the system close ask or refuse as the window's own exit does.
+    void reject() override;
     explicit THGongSiYuanGongXiangXi(QWidget *parent = nullptr);
 
     QString Var_GongNeng;
@@ -40,7 +42,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

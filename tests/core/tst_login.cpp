@@ -84,6 +84,7 @@ private Q_SLOTS:
     void thirdFailureThenTheNextPressEndsTheProgram();
     void sameNameLogsInTheFirstMatchingRow_data();
     void sameNameLogsInTheFirstMatchingRow();
+    void enterMovesOnAndLogsInFromThePassword();
     void lockAndLoginAsAnotherUserReplacesTheState();
     void firstStartCreatesTheAdministrator();
     void failedConnectionOpensTheServerSettings();
@@ -187,6 +188,25 @@ void tst_Login::sameNameLogsInTheFirstMatchingRow()
     rig.addEmployee("YG003", "张三", secondPassword);
     rig.attempt("张三", typed);
     QCOMPARE(session().CaoZuoYuanID, employeeId);
+}
+
+void tst_Login::enterMovesOnAndLogsInFromThePassword()
+{
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    rig.login.show();
+    QApplication::setActiveWindow(&rig.login);
+    auto *name = rig.login.findChild<QComboBox *>("YongHuMing");
+    name->setEditText("张三");
+    name->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), rig.password());
+
+    QTest::keyClicks(rig.password(), "secret");
+    QSignalSpy finished(&rig.login, &THDengLu::attemptFinished);
+    QTest::keyClick(rig.password(), Qt::Key_Enter);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(session().CaoZuoYuanID, "YG002");
 }
 
 void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()

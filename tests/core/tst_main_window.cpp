@@ -1,6 +1,8 @@
 #include "app_paths.h"
+#include "application_end.h"
 #include "call_exchange.h"
 #include "desktop_shortcut.h"
+#include "exit_window.h"
 #include "home_sandbox.h"
 #include "main_menu.h"
 #include "main_window.h"
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +89,8 @@ private Q_SLOTS:
     void refusedWithoutPermissionRows();
     void administratorOpensEverything();
     void openingAPageTwiceActivatesIt();
+    void pagesClose();
+    void closingAsksAndEndsThroughTheExitWindow();
     void unregisteredWindowIsNotAvailable();
     void linkCommands_data();
     void linkCommands();
@@ -223,6 +229,61 @@ void tst_MainWindow::openingAPageTwiceActivatesIt()
     QCOMPARE(pages->count(), 2);
     QCOMPARE(pages->currentIndex(), 1);
     QCOMPARE(pages->tabText(1), "产品销售管理");
+}
+
+void tst_MainWindow::pagesClose()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    session().CaoZuoYuanID = "YG001";
+    TQH window;
+    auto *pages = window.findChild<QTabWidget *>("PageControl1");
+    menuAction(window, "产品销售管理")->trigger();
+    QTabBar *tabs = pages->tabBar();
+
+    QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(messages.texts(), QStringList{"是否确定退出当前窗口"});
+    QCOMPARE(pages->count(), 2);
+    messages.queueAnswer(true);
+    QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(pages->count(), 1);
+
+    menuAction(window, "产品销售管理")->trigger();
+    QPointer<QWidget> page = pages->widget(1);
+    page->close();
+    QCOMPARE(pages->count(), 1);
+    QTRY_VERIFY(page.isNull());
+}
+
+void tst_MainWindow::closingAsksAndEndsThroughTheExitWindow()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    int endRequests = 0;
+    ApplicationEnd::setHandler([&] { ++endRequests; });
+    TQH window;
+    THTuiChu exitWindow(&window);
+    window.setExitWindow(&exitWindow);
+    window.show();
+
+    window.close();
+    QVERIFY(window.isVisible());
+    QCOMPARE(messages.texts(), QStringList{"是否退出当前管理系统"});
+
+    bool cancelEnabled = true;
+    QTimer::singleShot(0, &exitWindow, [&] {
+        cancelEnabled = exitWindow.findChild<QPushButton *>("IFangQi")->isEnabled();
+        exitWindow.reject();
+        exitWindow.findChild<QPushButton *>("IGuanBi")->click();
+    });
+    messages.queueAnswer(true);
+    window.close();
+
+    ApplicationEnd::setHandler({});
+    QVERIFY(!cancelEnabled);
+    QCOMPARE(endRequests, 1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(exitWindow.findChild<QPushButton *>("IFangQi")->isEnabled());
 }
 
 void tst_MainWindow::unregisteredWindowIsNotAvailable()
