@@ -1,0 +1,642 @@
+#include "list_window.h"
+
+#include "database.h"
+#include "messages.h"
+#include "money.h"
+#include "print_preparation.h"
+#include "session.h"
+#include "shared_routines.h"
+#include "spreadsheet_export.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString LoadingCaption = QStringLiteral("数据正在获取中，请等待。。。。");
+const QString UpdatingCaption = QStringLiteral("数据正在更新中，请等待。。。。");
+constexpr int FirstDataColumn = 2;
+
+// Kept per window class for the whole run.
+QHash<QString, int> &currentPages()
+{
+    static QHash<QString, int> pages;
+    return pages;
+}
+
+QHash<QString, int> &sortColumns()
+{
+    static QHash<QString, int> columns;
+    return columns;
+}
+
+const QList<QRgb> &columnColours()
+{
+    static const QList<QRgb> colours = {
+        0xFAF0E6, 0xF0FFFF, 0xFFA07A, 0xFFFF00, 0x90EE90, 0x87CEEB, 0xDEB887, 0xE6E6FA, 0xFFE4C4, 0xE0FFFF,
+        0xFFFACD, 0xD8BFD8, 0x40E0D0, 0x8FBC8F, 0x98FB98, 0xEEE8AA, 0xE6E6FA, 0xC0DCC0, 0xFFDAB9, 0x90EE90,
+    };
+    return colours;
+}
+
+int rowsPerPage()
+{
+    return std::max(session().Xing_shu, 1);
+}
+
+QString formatted(const QVariant &value, CellFormat format)
+{
+    if (format == CellFormat::Text)
+        return value.toString();
+    const std::optional<Money> amount = Money::fromSql(value);
+    if (!amount)
+        return value.toString();
+    return format == CellFormat::Money ? amount->toString() : amount->toWholeString();
+}
+
+QToolButton *pagingButton(const QString &text, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+ListWindow::ListWindow(const QString &className, const QString &caption, QWidget *parent)
+    : QWidget(parent)
+    , m_className(className)
+    , m_caption(caption)
+{
+    setObjectName(className);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_startTimer.setObjectName(QStringLiteral("ChuShi"));
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setInterval(300);
+    connect(&m_startTimer, &QTimer::timeout, this, &ListWindow::startLoad);
+    buildLayout();
+}
+
+int ListWindow::currentPage() const
+{
+    return currentPages().value(m_className, 1);
+}
+
+void ListWindow::setCurrentPage(int page)
+{
+    currentPages().insert(m_className, page);
+    m_pageBox->setText(QString::number(page));
+}
+
+void ListWindow::buildLayout()
+{
+    m_toolBar = new QToolBar;
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *update = new QToolButton;
+    update->setText(QStringLiteral("更新"));
+    update->setObjectName(QStringLiteral("GengXin"));
+    connect(update, &QToolButton::clicked, this, &ListWindow::GengXinClick);
+    m_toolBar->addWidget(update);
+    auto *exit = new QToolButton;
+    exit->setText(QStringLiteral("退出"));
+    exit->setObjectName(QStringLiteral("TuiChu"));
+    connect(exit, &QToolButton::clicked, this, &ListWindow::askToClose);
+    m_exitAction = m_toolBar->addWidget(exit);
+
+    m_searchTabs = new QTabWidget;
+    m_searchPaneHolder = new QWidget;
+    auto *paneLayout = new QVBoxLayout(m_searchPaneHolder);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(m_searchTabs);
+    m_searchPaneHolder->setFixedWidth(m_leftPaneWidth);
+    m_paneToggle = new QToolButton;
+    m_paneToggle->setObjectName(QStringLiteral("BZheDie"));
+    m_paneToggle->setArrowType(Qt::LeftArrow);
+    m_paneToggle->setFixedWidth(12);
+    m_paneToggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_paneToggle, &QToolButton::clicked, this, &ListWindow::toggleSearchPane);
+
+    m_list = new QTableWidget;
+    m_list->setObjectName(QStringLiteral("ListView1"));
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setShowGrid(true);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setDefaultSectionSize(24);
+    m_list->horizontalHeader()->setSectionsClickable(true);
+    m_list->horizontalHeader()->setHighlightSections(false);
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, &ListWindow::selectionChanged);
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListWindow::sortByColumn);
+    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (m_detailButton && m_detailButton->isEnabled() && !m_list->selectedItems().isEmpty())
+            m_detailButton->click();
+    });
+    m_checkAll = new QCheckBox(m_list->horizontalHeader());
+    m_checkAll->setObjectName(QStringLiteral("CheckBox1"));
+    m_checkAll->move(4, 4);
+    connect(m_checkAll, &QCheckBox::toggled, this, &ListWindow::checkAll);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(m_searchPaneHolder);
+    body->addWidget(m_paneToggle);
+    body->addWidget(m_list, 1);
+
+    m_status = new QLabel(QStringLiteral("系统提示"));
+    m_status->setObjectName(QStringLiteral("LTiShi"));
+    m_status->setStyleSheet(QStringLiteral("color: #d00000;"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    m_pagingBar = buildPagingBar();
+    bottom->addWidget(m_pagingBar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    setColumns({});
+}
+
+QWidget *ListWindow::buildPagingBar()
+{
+    auto *bar = new QWidget;
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QList<std::pair<QToolButton *, void (ListWindow::*)()>> buttons = {
+        {pagingButton(QStringLiteral("首页"), QStringLiteral("BShouYe")), &ListWindow::firstPage},
+        {pagingButton(QStringLiteral("上一页"), QStringLiteral("BShangYiYe")), &ListWindow::previousPage},
+        {pagingButton(QStringLiteral("下一页"), QStringLiteral("BXiaYiYe")), &ListWindow::nextPage},
+        {pagingButton(QStringLiteral("尾页"), QStringLiteral("BWeiYe")), &ListWindow::lastPage},
+    };
+    for (const auto &[button, handler] : buttons) {
+        connect(button, &QToolButton::clicked, this, [this, button, handler] {
+            throttle(button);
+            (this->*handler)();
+        });
+        layout->addWidget(button);
+    }
+    const auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    m_rowsPerPage = new QLineEdit(QString::number(session().Xing_shu));
+    m_rowsPerPage->setObjectName(QStringLiteral("Edits"));
+    m_rowsPerPage->setValidator(digits);
+    m_rowsPerPage->setFixedWidth(40);
+    connect(m_rowsPerPage, &QLineEdit::textEdited, this, &ListWindow::rowsPerPageChanged);
+    m_pageBox = new QLineEdit(QString::number(currentPage()));
+    m_pageBox->setObjectName(QStringLiteral("Edit"));
+    m_pageBox->setValidator(digits);
+    m_pageBox->setFixedWidth(48);
+    auto *go = pagingButton(QStringLiteral("查询"), QStringLiteral("BChaXunYe"));
+    connect(go, &QToolButton::clicked, this, [this, go] {
+        throttle(go);
+        typedPage();
+    });
+    connect(m_pageBox, &QLineEdit::returnPressed, go, &QToolButton::click);
+    layout->addWidget(new QLabel(QStringLiteral("每页")));
+    layout->addWidget(m_rowsPerPage);
+    layout->addWidget(new QLabel(QStringLiteral("条")));
+    layout->addWidget(m_pageBox);
+    layout->addWidget(go);
+    return bar;
+}
+
+void ListWindow::setColumns(const QList<ListColumn> &columns)
+{
+    m_columns = columns;
+    QStringList captions = {QString(), QStringLiteral("序号")};
+    for (const ListColumn &column : columns)
+        captions << column.caption;
+    m_list->setColumnCount(captions.size());
+    m_list->setHorizontalHeaderLabels(captions);
+    m_list->setColumnWidth(0, 24);
+    m_list->setColumnWidth(1, 40);
+    for (int i = 0; i < columns.size(); ++i) {
+        const int width = columns.at(i).width;
+        m_list->setColumnHidden(FirstDataColumn + i, width == 0);
+        if (width > 0)
+            m_list->setColumnWidth(FirstDataColumn + i, width);
+    }
+    m_list->horizontalHeader()->setStretchLastSection(true);
+}
+
+void ListWindow::setLeftPaneWidth(int width)
+{
+    m_leftPaneWidth = width;
+    m_searchPaneHolder->setFixedWidth(width);
+}
+
+void ListWindow::setUnpaged()
+{
+    m_paged = false;
+    m_pagingBar->hide();
+}
+
+QToolButton *ListWindow::addToolButton(const QString &text, const QString &objectName, bool rowDependent,
+                                       std::function<void()> handler)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setObjectName(objectName);
+    connect(button, &QToolButton::clicked, this, std::move(handler));
+    m_toolBar->insertWidget(m_exitAction, button);
+    if (rowDependent) {
+        button->setEnabled(false);
+        m_rowButtons << button;
+    }
+    return button;
+}
+
+void ListWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    setWindowTitle(LoadingCaption);
+    m_startTimer.start();
+}
+
+void ListWindow::loadNow()
+{
+    m_loaded = true;
+    m_startTimer.stop();
+    startLoad();
+}
+
+void ListWindow::startLoad()
+{
+    m_startTimer.stop();
+    if (!load()) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#006"));
+        close();
+        return;
+    }
+    setWindowTitle(m_caption);
+}
+
+bool ListWindow::load()
+{
+    return SW_TongJi() && SW_FenYe();
+}
+
+void ListWindow::GengXinClick()
+{
+    setWindowTitle(UpdatingCaption);
+    m_startTimer.start();
+}
+
+std::optional<qint64> ListWindow::count(const QString &condition, const QVariantList &values)
+{
+    QString statement = QStringLiteral("SELECT COUNT(%1) FROM %2").arg(m_source.FdName, m_source.CountFrom);
+    if (!condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + condition;
+    QSqlQuery *query = Sql::prepared(TTData::instance().Adata(), statement);
+    if (!Sql::run(query, values) || !query->next()) {
+        if (query)
+            query->finish();
+        return std::nullopt;
+    }
+    const qint64 rows = query->value(0).toLongLong();
+    query->finish();
+    return rows;
+}
+
+bool ListWindow::SW_TongJi()
+{
+    setCurrentPage(1);
+    const std::optional<qint64> rows = count({}, {});
+    if (!rows)
+        return false;
+    m_condition.clear();
+    m_conditionValues.clear();
+    m_anchor.reset();
+    m_rowCount = *rows;
+    m_maxPageCount = m_rowCount / rowsPerPage() + (m_rowCount % rowsPerPage() ? 1 : 0);
+    if (m_allRowsStatus)
+        setStatus(m_allRowsStatus(m_rowCount, m_maxPageCount));
+    return true;
+}
+
+bool ListWindow::search(const QString &condition, const QVariantList &values, const StatusText &status)
+{
+    setCurrentPage(1);
+    SW_GongNeng_Fasle();
+    const std::optional<qint64> rows = count(condition, values);
+    if (!rows) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return false;
+    }
+    m_condition = condition;
+    m_conditionValues = values;
+    m_anchor.reset();
+    m_rowCount = *rows;
+    m_maxPageCount = m_rowCount / rowsPerPage() + (m_rowCount % rowsPerPage() ? 1 : 0);
+    setStatus(status(m_rowCount, m_maxPageCount));
+    if (SW_FenYe())
+        return true;
+    TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+    return false;
+}
+
+bool ListWindow::SW_FenYe()
+{
+    PageRequest request;
+    request.PageSize = rowsPerPage();
+    request.PageCurrent = currentPage();
+    request.FdName = m_source.FdName;
+    request.SelectStr = m_source.SelectStr;
+    request.FromStr = m_source.FromStr;
+    request.WhereStr = m_condition;
+    request.WhereValues = m_conditionValues;
+    request.OrderByStr = m_source.OrderByStr;
+    request.RowCount = m_rowCount;
+    request.Anchor = m_anchor;
+    const PageResult result = PageShowOne(TTData::instance().Adata(), request);
+    if (!result.ok)
+        return false;
+    if (result.anchor)
+        m_anchor = result.anchor;
+    SW_XianShi(result.rows);
+    return true;
+}
+
+QStringList ListWindow::rowTexts(const QSqlRecord &record) const
+{
+    QStringList texts;
+    texts.reserve(m_columns.size());
+    for (const ListColumn &column : m_columns)
+        texts << (column.field.isEmpty() ? QString() : formatted(record.value(column.field), column.format));
+    return texts;
+}
+
+void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
+{
+    m_list->clearSelection();
+    m_list->setRowCount(0);
+    m_list->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        check->setCheckState(Qt::Unchecked);
+        m_list->setItem(row, 0, check);
+        m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
+        const QStringList texts = rowTexts(rows.at(row));
+        for (int i = 0; i < texts.size(); ++i)
+            m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
+        colourRow(row);
+    }
+    m_checkAll->setChecked(false);
+    SW_GongNeng_Fasle();
+}
+
+void ListWindow::colourRow(int row)
+{
+    const bool byColumn = session().XianShi == QLatin1String("True");
+    const QList<QRgb> &colours = columnColours();
+    for (int column = 0; column < m_list->columnCount(); ++column) {
+        QTableWidgetItem *item = m_list->item(row, column);
+        if (!item)
+            continue;
+        if (!byColumn) {
+            item->setBackground(QColor(row % 2 ? 0xF8F8FF : 0xFFFFFF));
+            continue;
+        }
+        const bool coloured = column >= 1 && column <= colours.size();
+        item->setBackground(coloured ? QBrush(QColor(colours.at(column - 1))) : QBrush());
+        if (!coloured)
+            item->setForeground(Qt::black);
+    }
+}
+
+void ListWindow::SW_GongNeng_Fasle()
+{
+    m_selectedKey.clear();
+    for (QToolButton *button : std::as_const(m_rowButtons))
+        button->setEnabled(false);
+}
+
+void ListWindow::selectionChanged()
+{
+    const QList<QTableWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty()) {
+        SW_GongNeng_Fasle();
+        return;
+    }
+    m_selectedKey = cellText(selected.first()->row(), m_keyColumn).trimmed();
+    for (QToolButton *button : std::as_const(m_rowButtons))
+        button->setEnabled(true);
+}
+
+void ListWindow::pageTo(int page)
+{
+    setCurrentPage(page);
+    if (!SW_FenYe())
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+}
+
+void ListWindow::firstPage()
+{
+    pageTo(1);
+}
+
+void ListWindow::previousPage()
+{
+    int page = currentPage();
+    if (page >= 2)
+        --page;
+    else
+        Messages::warning(QStringLiteral("已经是第一页了"));
+    pageTo(page);
+}
+
+void ListWindow::nextPage()
+{
+    int page = currentPage();
+    if (page < m_maxPageCount)
+        ++page;
+    else
+        Messages::warning(QStringLiteral("已经是最后一页"));
+    pageTo(page);
+}
+
+// An empty list has no page 0 to show: its last page is the first.
+void ListWindow::lastPage()
+{
+    pageTo(int(std::max<qint64>(m_maxPageCount, 1)));
+}
+
+void ListWindow::typedPage()
+{
+    const QString text = m_pageBox->text().trimmed();
+    if (text.isEmpty()) {
+        Messages::show(Messages::DefaultTitle, QStringLiteral("请输入页数"), Messages::Icon::Critical);
+        return;
+    }
+    const qint64 page = text.toLongLong();
+    if (page - 1 >= m_maxPageCount) {
+        Messages::show(Messages::DefaultTitle, QStringLiteral("您输入的页数已大于最大页数"), Messages::Icon::Critical);
+        return;
+    }
+    pageTo(int(std::max<qint64>(page, 1)));
+}
+
+void ListWindow::throttle(QToolButton *button)
+{
+    if (!m_throttled)
+        return;
+    button->setEnabled(false);
+    QTimer::singleShot(session().YanChi, button, [button] { button->setEnabled(true); });
+}
+
+// A rows-per-page count holds for every list window until the program ends.
+void ListWindow::rowsPerPageChanged(const QString &text)
+{
+    const int rows = text.toInt();
+    if (rows <= 0)
+        return;
+    session().Xing_shu = rows;
+    GengXinClick();
+}
+
+void ListWindow::sortByColumn(int column)
+{
+    sortColumns().insert(m_className, column);
+    if (column == 0)
+        return;
+    QList<QList<QTableWidgetItem *>> rows;
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        QList<QTableWidgetItem *> items;
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            items << m_list->takeItem(row, c);
+        rows << items;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [column](const auto &a, const auto &b) {
+        const QString left = a.at(column) ? a.at(column)->text() : QString();
+        const QString right = b.at(column) ? b.at(column)->text() : QString();
+        return left.compare(right, Qt::CaseInsensitive) < 0;
+    });
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int c = 0; c < rows.at(row).size(); ++c)
+            m_list->setItem(row, c, rows.at(row).at(c));
+        colourRow(row);
+    }
+}
+
+void ListWindow::checkAll(bool checked)
+{
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        if (QTableWidgetItem *item = m_list->item(row, 0))
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<int> ListWindow::checkedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        const QTableWidgetItem *item = m_list->item(row, 0);
+        if (item && item->checkState() == Qt::Checked)
+            rows << row;
+    }
+    return rows;
+}
+
+QString ListWindow::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = m_list->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void ListWindow::removeListRow(int row)
+{
+    m_list->removeRow(row);
+}
+
+void ListWindow::toggleSearchPane()
+{
+    const bool open = m_searchPaneHolder->width() > 1;
+    m_searchPaneHolder->setFixedWidth(open ? 1 : m_leftPaneWidth);
+    m_paneToggle->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
+}
+
+void ListWindow::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
+
+void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow)
+{
+    if (!TGGShiWu::SW_GongNengQuanXian(windowName, QStringLiteral("导出"))) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return;
+    }
+    const std::optional<QString> chosen =
+        Messages::saveFileName(QStringLiteral("导出数据"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!chosen || chosen->trimmed().isEmpty())
+        return;
+    QString file = chosen->trimmed();
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QLatin1String(".xlsx");
+
+    QList<SheetRow> rows;
+    if (captionRow) {
+        QStringList captions;
+        for (const int column : columns)
+            captions << m_list->horizontalHeaderItem(column)->text();
+        rows << SheetRow{0, captions};
+    }
+    for (const int row : checkedRows()) {
+        QStringList cells;
+        for (const int column : columns)
+            cells << cellText(row, column);
+        rows << SheetRow{row + 1, cells};
+    }
+    QString error;
+    if (!writeSpreadsheet(file, QStringLiteral("数据库数据"), rows, &error)) {
+        Messages::show(QStringLiteral("提示"), QStringLiteral("数据导出失败：") + error, Messages::Icon::Warning);
+        return;
+    }
+    if (Messages::ask(QStringLiteral("数据导出成功，是否打开当前数据")))
+        Messages::openExternally(QUrl::fromLocalFile(file));
+}
+
+void ListWindow::printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,
+                              const QString &prompt, const QList<int> &columns)
+{
+    if (!TGGShiWu::SW_GongNengQuanXian(windowName, QStringLiteral("打印"))) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return;
+    }
+    PrintSheet sheet;
+    sheet.subtitle = subtitle;
+    for (const int row : checkedRows()) {
+        QStringList line;
+        for (const int column : columns)
+            line << cellText(row, column);
+        sheet.lines << line;
+    }
+    if (!printSheet(sheet, templateName, prompt))
+        TGGShiWu::SW_TiShi(QStringLiteral("#008"));
+}
+
+void ListWindow::askToClose()
+{
+    if (Messages::ask(QStringLiteral("是否确定退出") + m_caption))
+        close();
+}

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "paging.h"
+
+#include <QSqlRecord>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+
+enum class CellFormat { Text, Money, Whole };
+
+struct ListColumn
+{
+    QString caption;
+    int width = 100;        // 0 hides the column
+    QString field;          // field of the fetched record; empty leaves the cell empty
+    CellFormat format = CellFormat::Text;
+};
+
+// What a list shows: the page-fetch arguments and the table its count runs on.
+struct ListSource
+{
+    QString FdName;
+    QString SelectStr;
+    QString FromStr;
+    QString OrderByStr;
+    QString CountFrom;      // the table (or join) counted with the same condition
+};
+
+// A status line from RowCount and MaxPageCount.
+using StatusText = std::function<QString(qint64 rowCount, qint64 maxPageCount)>;
+
+// The mechanics every paged list window shares: the collapsible search pane,
+// the tool bar whose row buttons follow the selection, the checkable list,
+// counting and paging, sorting, colouring, export and print of checked rows.
+// A window declares its columns, source, status texts, searches and buttons.
+class ListWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // className keys what the window keeps for the whole run (page, sort column).
+    ListWindow(const QString &className, const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    QString TiaoJian() const { return m_condition; }
+    qint64 RowCount() const { return m_rowCount; }
+    qint64 MaxPageCount() const { return m_maxPageCount; }
+    int currentPage() const;
+    QString selectedKey() const { return m_selectedKey; }
+    QTableWidget *list() const { return m_list; }
+
+    // Runs the start-up load at once instead of after the start-up timer.
+    void loadNow();
+
+protected:
+    void setSource(const ListSource &source) { m_source = source; }
+    void setColumns(const QList<ListColumn> &columns);
+    void setAllRowsStatus(StatusText status) { m_allRowsStatus = std::move(status); }
+    void setStartDelay(int milliseconds) { m_startTimer.setInterval(milliseconds); }
+    void setThrottled(bool throttled) { m_throttled = throttled; }
+    // The list column whose trimmed text is the selected row's key.
+    void setKeyColumn(int column) { m_keyColumn = column; }
+    void setLeftPaneWidth(int width);
+    // A list whose rows are fetched by the window itself, without paging.
+    void setUnpaged();
+
+    QTabWidget *searchPane() const { return m_searchTabs; }
+    // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
+    QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
+                               std::function<void()> handler);
+    // The button a double click on a row presses.
+    void setDetailButton(QToolButton *button) { m_detailButton = button; }
+
+    bool SW_TongJi();
+    bool SW_FenYe();
+    void SW_XianShi(const QList<QSqlRecord> &rows);
+    void SW_GongNeng_Fasle();
+    void GengXinClick();
+    // A search or tree selection: page 1, row buttons off, count with the
+    // condition and its bound values, status line, first page. "#005" and the
+    // previous rows when it fails.
+    bool search(const QString &condition, const QVariantList &values, const StatusText &status);
+
+    // The start-up load and "更新": by default the full count and the first page.
+    virtual bool load();
+    // The texts of one list row from a record, column 2 onwards.
+    virtual QStringList rowTexts(const QSqlRecord &record) const;
+
+    QList<int> checkedRows() const;
+    QString cellText(int row, int column) const;
+    void removeListRow(int row);
+    // Export and print of checked rows, after the function permission of windowName.
+    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true);
+    void printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,
+                      const QString &prompt, const QList<int> &columns);
+    // "退出": asks, and closes the window on Yes.
+    void askToClose();
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildLayout();
+    QWidget *buildPagingBar();
+    void startLoad();
+    void pageTo(int page);
+    void firstPage();
+    void previousPage();
+    void nextPage();
+    void lastPage();
+    void typedPage();
+    void rowsPerPageChanged(const QString &text);
+    void throttle(QToolButton *button);
+    void selectionChanged();
+    void sortByColumn(int column);
+    void colourRow(int row);
+    void checkAll(bool checked);
+    void toggleSearchPane();
+    void setStatus(const QString &text);
+    std::optional<qint64> count(const QString &condition, const QVariantList &values);
+    void setCurrentPage(int page);
+
+    QString m_className;
+    QString m_caption;
+    ListSource m_source;
+    QList<ListColumn> m_columns;
+    StatusText m_allRowsStatus;
+    QString m_condition;
+    QVariantList m_conditionValues;
+    qint64 m_rowCount = 0;
+    qint64 m_maxPageCount = 0;
+    std::optional<PageAnchor> m_anchor;
+    QString m_selectedKey;
+    int m_keyColumn = 2;
+    bool m_throttled = false;
+    bool m_paged = true;
+    bool m_loaded = false;
+    int m_leftPaneWidth = 268;
+
+    QTimer m_startTimer;
+    QWidget *m_searchPaneHolder = nullptr;
+    QTabWidget *m_searchTabs = nullptr;
+    QToolButton *m_paneToggle = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_exitAction = nullptr;
+    QList<QToolButton *> m_rowButtons;
+    QToolButton *m_detailButton = nullptr;
+    QTableWidget *m_list = nullptr;
+    QCheckBox *m_checkAll = nullptr;
+    QLabel *m_status = nullptr;
+    QWidget *m_pagingBar = nullptr;
+    QLineEdit *m_rowsPerPage = nullptr;
+    QLineEdit *m_pageBox = nullptr;
+};
