@@ -1,6 +1,7 @@
 #include "list_window.h"
 
 #include "database.h"
+#include "list_rows.h"
 #include "messages.h"
 #include "money.h"
 #include "print_preparation.h"
@@ -40,15 +41,6 @@ QHash<QString, int> &sortColumns()
 {
     static QHash<QString, int> columns;
     return columns;
-}
-
-const QList<QRgb> &columnColours()
-{
-    static const QList<QRgb> colours = {
-        0xFAF0E6, 0xF0FFFF, 0xFFA07A, 0xFFFF00, 0x90EE90, 0x87CEEB, 0xDEB887, 0xE6E6FA, 0xFFE4C4, 0xE0FFFF,
-        0xFFFACD, 0xD8BFD8, 0x40E0D0, 0x8FBC8F, 0x98FB98, 0xEEE8AA, 0xE6E6FA, 0xC0DCC0, 0xFFDAB9, 0x90EE90,
-    };
-    return colours;
 }
 
 int rowsPerPage()
@@ -407,21 +399,7 @@ void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
 
 void ListWindow::colourRow(int row)
 {
-    const bool byColumn = session().XianShi == QLatin1String("True");
-    const QList<QRgb> &colours = columnColours();
-    for (int column = 0; column < m_list->columnCount(); ++column) {
-        QTableWidgetItem *item = m_list->item(row, column);
-        if (!item)
-            continue;
-        if (!byColumn) {
-            item->setBackground(QColor(row % 2 ? 0xF8F8FF : 0xFFFFFF));
-            continue;
-        }
-        const bool coloured = column >= 1 && column <= colours.size();
-        item->setBackground(coloured ? QBrush(QColor(colours.at(column - 1))) : QBrush());
-        if (!coloured)
-            item->setForeground(Qt::black);
-    }
+    ListRows::colour(m_list, row);
 }
 
 void ListWindow::SW_GongNeng_Fasle()
@@ -517,25 +495,8 @@ void ListWindow::rowsPerPageChanged(const QString &text)
 void ListWindow::sortByColumn(int column)
 {
     sortColumns().insert(m_className, column);
-    if (column == 0)
-        return;
-    QList<QList<QTableWidgetItem *>> rows;
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        QList<QTableWidgetItem *> items;
-        for (int c = 0; c < m_list->columnCount(); ++c)
-            items << m_list->takeItem(row, c);
-        rows << items;
-    }
-    std::stable_sort(rows.begin(), rows.end(), [column](const auto &a, const auto &b) {
-        const QString left = a.at(column) ? a.at(column)->text() : QString();
-        const QString right = b.at(column) ? b.at(column)->text() : QString();
-        return left.compare(right, Qt::CaseInsensitive) < 0;
-    });
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int c = 0; c < rows.at(row).size(); ++c)
-            m_list->setItem(row, c, rows.at(row).at(c));
-        colourRow(row);
-    }
+    if (column != 0)
+        ListRows::sortByText(m_list, column);
 }
 
 void ListWindow::checkAll(bool checked)

@@ -106,6 +106,7 @@ protected:
                       const QString &prompt, const QList<int> &columns);
     // "退出": asks, and closes the window on Yes.
     void askToClose();
+    void setStatus(const QString &text);
 
     void showEvent(QShowEvent *event) override;
 
@@ -126,7 +127,6 @@ private:
     void colourRow(int row);
     void checkAll(bool checked);
     void toggleSearchPane();
-    void setStatus(const QString &text);
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
     void setCurrentPage(int page);
 

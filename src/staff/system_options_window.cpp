@@ -1,0 +1,172 @@
+#include "system_options_window.h"
+
+#include "database.h"
+#include "main_window.h"
+#include "messages.h"
+#include "posting.h"
+#include "session.h"
+#include "shared_routines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int FewestRows = 10;
+constexpr int MostRows = 100;
+const QString Yes = QStringLiteral("True");
+const QString No = QStringLiteral("False");
+
+} // namespace
+
+THXiTongJiBenPeiZhi::THXiTongJiBenPeiZhi(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("THXiTongJiBenPeiZhi"));
+    setWindowTitle(QStringLiteral("系统基本配置"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildTitlePage(), QStringLiteral("系统名称配置"));
+    m_pages->addTab(buildListPage(), QStringLiteral("我的配置"));
+    m_pages->setCurrentIndex(1);
+
+    auto *confirm = new QPushButton(QStringLiteral("确定"));
+    confirm->setObjectName(QStringLiteral("SpeedButton1"));
+    auto *close = new QPushButton(QStringLiteral("关闭"));
+    close->setObjectName(QStringLiteral("SpeedButton2"));
+    for (QPushButton *button : {confirm, close})
+        button->setAutoDefault(false);
+    connect(confirm, &QPushButton::clicked, this, &THXiTongJiBenPeiZhi::save);
+    connect(close, &QPushButton::clicked, this, &THXiTongJiBenPeiZhi::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+    resize(420, 220);
+}
+
+QWidget *THXiTongJiBenPeiZhi::buildTitlePage()
+{
+    m_title = new QComboBox;
+    m_title->setObjectName(QStringLiteral("ComboBox1"));
+    m_title->setEditable(true);
+    m_title->setInsertPolicy(QComboBox::NoInsert);
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("系统标题")));
+    row->addWidget(m_title, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addWidget(new QLabel(QStringLiteral("提示：可将本软件更改成您需要的名称")));
+    layout->addStretch();
+    return page;
+}
+
+QWidget *THXiTongJiBenPeiZhi::buildListPage()
+{
+    m_colours = new QCheckBox(QStringLiteral("开启数据条美化"));
+    m_colours->setObjectName(QStringLiteral("CheckBox1"));
+    m_rowsPerPage = new QLineEdit(QStringLiteral("20"));
+    m_rowsPerPage->setObjectName(QStringLiteral("Edit1"));
+    m_rowsPerPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_rowsPerPage));
+    m_rowsPerPage->setFixedWidth(60);
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("每页显示")));
+    row->addWidget(m_rowsPerPage);
+    row->addWidget(new QLabel(QStringLiteral("条（10~100）")));
+    row->addStretch();
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_colours);
+    layout->addLayout(row);
+    layout->addStretch();
+    return page;
+}
+
+void THXiTongJiBenPeiZhi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (load())
+        return;
+    TGGShiWu::SW_TiShi(QStringLiteral("#006"));
+    QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool THXiTongJiBenPeiZhi::load()
+{
+    QSqlQuery query(TTData::instance().Bdata());
+    if (!Sql::exec(query, QStringLiteral("SELECT C_BiaoTi,C_PeiZhi1,I_ShuLiang FROM QH_XiTongPeiZhi_SJB "
+                                         "ORDER BY ID LIMIT 1")))
+        return false;
+    if (!query.next())
+        return true;
+    m_title->setEditText(query.value(0).toString().trimmed());
+    m_colours->setChecked(query.value(1).toString() == Yes);
+    m_rowsPerPage->setText(query.value(2).toString().trimmed());
+    return true;
+}
+
+// The list windows divide by the rows per page, so only 10 to 100 are taken.
+void THXiTongJiBenPeiZhi::save()
+{
+    const int rowsPerPage = m_rowsPerPage->text().toInt();
+    if (rowsPerPage < FewestRows || rowsPerPage > MostRows) {
+        Messages::warning(QStringLiteral("每页显示条数请输入10~100之间的数字"));
+        m_pages->setCurrentIndex(1);
+        m_rowsPerPage->setFocus();
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("是否修改当前配置"), Messages::DefaultTitle, Messages::Icon::None))
+        return;
+    if (!write(rowsPerPage)) {
+        Messages::information(QStringLiteral("系统配置失败"));
+        return;
+    }
+    Messages::information(QStringLiteral("系统配置成功，从启后自动生效"));
+    apply(rowsPerPage);
+}
+
+bool THXiTongJiBenPeiZhi::write(int rowsPerPage)
+{
+    Posting posting(TTData::instance().Bdata());
+    QSqlQuery query(posting.database());
+    if (!posting.isOpen() || !Sql::exec(query, QStringLiteral("SELECT ID FROM QH_XiTongPeiZhi_SJB ORDER BY ID LIMIT 1")))
+        return false;
+    QVariantList values = {m_title->currentText().trimmed(), m_colours->isChecked() ? Yes : No, rowsPerPage};
+    QString statement = QStringLiteral("INSERT INTO QH_XiTongPeiZhi_SJB(C_BiaoTi,C_PeiZhi1,I_ShuLiang) VALUES(?,?,?)");
+    if (query.next()) {
+        statement = QStringLiteral("UPDATE QH_XiTongPeiZhi_SJB SET C_BiaoTi = ?, C_PeiZhi1 = ?, I_ShuLiang = ? WHERE ID = ?");
+        values << query.value(0);
+    }
+    return Sql::exec(query, statement, values) && posting.commit();
+}
+
+// The caption, the rows per page and the colouring hold at once; the rest of
+// the title (shortcut, about window) follows at the next login.
+void THXiTongJiBenPeiZhi::apply(int rowsPerPage) const
+{
+    const QString title = m_title->currentText().trimmed();
+    if (TQH *mainWindow = TQH::instance())
+        mainWindow->setWindowTitle(title.isEmpty() ? Session().MingCheng : title);
+    session().Xing_shu = rowsPerPage;
+    session().XianShi = m_colours->isChecked() ? Yes : No;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+// "系统基本配置": the workstation's title, list colouring and rows per page,
+// stored in the local options record and applied to the running program.
+class THXiTongJiBenPeiZhi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit THXiTongJiBenPeiZhi(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildTitlePage();
+    QWidget *buildListPage();
+    bool load();
+    void save();
+    bool write(int rowsPerPage);
+    void apply(int rowsPerPage) const;
+
+    QTabWidget *m_pages = nullptr;
+    QComboBox *m_title = nullptr;
+    QCheckBox *m_colours = nullptr;
+    QLineEdit *m_rowsPerPage = nullptr;
+    bool m_loaded = false;
+};
