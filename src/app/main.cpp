@@ -2,6 +2,7 @@
 #include "exit_window.h"
 #include "login_window.h"
 #include "main_window.h"
+#include "members_module.h"
 #include "printing_module.h"
 #include "staff_module.h"
 
@@ -14,6 +15,7 @@ static void registerAreas()
 {
     registerPrinting();
     registerStaff();
+    registerMembers();
 }
 
 int main(int argc, char *argv[])

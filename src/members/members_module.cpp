@@ -1,0 +1,13 @@
+#include "members_module.h"
+
+#include "category_picker.h"
+#include "category_window.h"
+#include "window_registry.h"
+
+void registerMembers()
+{
+    WindowRegistry::add(QStringLiteral("THShuXingLeiBieGuanLi"),
+                        [](QWidget *parent) { return new THShuXingLeiBieGuanLi(parent); });
+    WindowRegistry::add(QStringLiteral("THShuXingXinXiXuanZe"),
+                        [](QWidget *parent) { return new THShuXingXinXiXuanZe(parent); });
+}
