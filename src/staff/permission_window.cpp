@@ -251,7 +251,8 @@ bool THCaoZuoQuanXianGuanLi::insertMissing(Posting &posting)
 {
     QSqlQuery query(posting.database());
     for (QTreeWidgetItemIterator it(m_tree, QTreeWidgetItemIterator::Checked); *it; ++it) {
-        const QString parent = (*it)->parent() ? (*it)->parent()->text(0).trimmed() : QString();
+        // A group's parent is an empty text, never NULL, so that the look-up finds it.
+        const QString parent = (*it)->parent() ? (*it)->parent()->text(0).trimmed() : QStringLiteral("");
         const QString name = (*it)->text(0).trimmed();
         if (!Sql::exec(query,
                        QStringLiteral("SELECT ID FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_YuanGongID = ? "
