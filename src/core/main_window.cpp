@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -124,6 +125,8 @@ TQH::TQH(QWidget *parent)
     theMainWindow() = this;
     setObjectName(QStringLiteral("TQH"));
     TextFormats::applyProcessFormats();
+    // The window was built before the process locale changed; its pages inherit it.
+    setLocale(QLocale());
     session().XianShi = QStringLiteral("True");
     setWindowTitle(session().MingCheng);
     setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")));

@@ -47,6 +47,7 @@ TQHCaoZuoJiLuChaXun::TQHCaoZuoJiLuChaXun(QWidget *parent)
 {
     resize(1466, 808);
     setStartDelay(100);
+    setLeftPaneWidth(330); // room for the month calendar with CJK day names
     setThrottled(true);
     setKeyColumn(KeyColumn);
     setSource({QStringLiteral("JL_ID"),
@@ -84,6 +85,7 @@ QWidget *TQHCaoZuoJiLuChaXun::buildSearchPage()
     m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
     m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TQHCaoZuoJiLuChaXun::searchDay);
 
     m_field = new QComboBox;
@@ -108,6 +110,7 @@ QWidget *TQHCaoZuoJiLuChaXun::buildSearchPage()
 
     auto *group = new QGroupBox(QStringLiteral("查询方式"));
     auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(4, 8, 4, 4);
     layout->addWidget(m_calendar);
     layout->addWidget(fieldGroup);
     layout->addStretch();
