@@ -46,3 +46,10 @@ QString SqlDialect::beginWrite() const
     return m_kind == DatabaseKind::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                           : QStringLiteral("BEGIN");
 }
+
+QString SqlDialect::textIdEquals(const QString &textColumn, const QString &idColumn) const
+{
+    if (m_kind == DatabaseKind::PostgreSQL)
+        return QStringLiteral("%1 = CAST(%2 AS TEXT)").arg(textColumn, idColumn);
+    return QStringLiteral("%1 = %2").arg(textColumn, idColumn);
+}

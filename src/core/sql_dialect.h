@@ -28,6 +28,9 @@ public:
     // The statement that starts a write transaction; SQLite takes the write lock
     // at once so that two workstations queue instead of failing half-way.
     QString beginWrite() const;
+    // A join condition between a text column holding an id and an integer
+    // identity column; PostgreSQL compares the two only after a cast.
+    QString textIdEquals(const QString &textColumn, const QString &idColumn) const;
 
 private:
     DatabaseKind m_kind;

@@ -2,6 +2,8 @@
 
 #include "category_picker.h"
 #include "category_window.h"
+#include "member_picker.h"
+#include "member_record_window.h"
 #include "window_registry.h"
 
 void registerMembers()
@@ -10,4 +12,8 @@ void registerMembers()
                         [](QWidget *parent) { return new THShuXingLeiBieGuanLi(parent); });
     WindowRegistry::add(QStringLiteral("THShuXingXinXiXuanZe"),
                         [](QWidget *parent) { return new THShuXingXinXiXuanZe(parent); });
+    WindowRegistry::add(QStringLiteral("THKeHuHuiYuanXiangXi"),
+                        [](QWidget *parent) { return new THKeHuHuiYuanXiangXi(parent); });
+    WindowRegistry::add(QStringLiteral("THKeHuHuiYuanXuanZe"),
+                        [](QWidget *parent) { return new THKeHuHuiYuanXuanZe(parent); });
 }
