@@ -39,8 +39,8 @@ constexpr int MobileColumn = 7;
 constexpr int QqColumn = 8;
 constexpr int EmailColumn = 9;
 constexpr int AddressColumn = 11;
-// Every column but the address keeps its width; the address takes the rest.
-constexpr int FixedColumnsWidth = 928;
+constexpr int NarrowestAddress = 120;
+constexpr int DateWidth = 90;
 const QList<int> ExportedColumns = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
 // The search kinds of the drop-down, in its order.
@@ -77,14 +77,14 @@ THGongSiYuanGongGuanLi::THGongSiYuanGongGuanLi(QWidget *parent)
                 {QStringLiteral("姓名"), 70, QStringLiteral("YG_XingMing")},
                 {QStringLiteral("性别"), 40, QStringLiteral("YG_XingBie")},
                 {QStringLiteral("民族"), 50, QStringLiteral("YG_MinZu")},
-                {QStringLiteral("电话"), 90, QStringLiteral("YG_DianHua")},
-                {QStringLiteral("手机"), 95, QStringLiteral("YG_ShouJi")},
-                {QStringLiteral("QQ"), 80, QStringLiteral("YG_QQ")},
+                {QStringLiteral("电话"), 110, QStringLiteral("YG_DianHua")},
+                {QStringLiteral("手机"), 100, QStringLiteral("YG_ShouJi")},
+                {QStringLiteral("QQ"), 70, QStringLiteral("YG_QQ")},
                 {QStringLiteral("信箱"), 110, QStringLiteral("YG_Email")},
                 {QStringLiteral("身份证号"), 130, QStringLiteral("YG_ShenFenZheng")},
                 {QStringLiteral("地址"), 200, QStringLiteral("YG_DiZhi")},
                 {QStringLiteral("在职情况"), 60, QStringLiteral("YG_ZaiZhiQingKuang")},
-                {QStringLiteral("创建日期"), 80, QStringLiteral("YG_RiQi")}});
+                {QStringLiteral("创建日期"), DateWidth, QStringLiteral("YG_RiQi")}});
     searchPane()->addTab(buildSearchPage(), QStringLiteral("员工查询"));
 
     m_mobiles = new QPlainTextEdit(this);
@@ -533,10 +533,17 @@ void THGongSiYuanGongGuanLi::printRows()
                  QStringLiteral("是否打印当前选择公司员工信息"), ExportedColumns);
 }
 
+// Every other column keeps its width; the address takes what is left.
 void THGongSiYuanGongGuanLi::resizeEvent(QResizeEvent *event)
 {
     ListWindow::resizeEvent(event);
-    list()->setColumnWidth(AddressColumn, std::max(list()->width() - FixedColumnsWidth, 120));
+    int others = 0;
+    for (int column = 0; column < list()->columnCount() - 1; ++column) {
+        if (column != AddressColumn && !list()->isColumnHidden(column))
+            others += list()->columnWidth(column);
+    }
+    list()->setColumnWidth(AddressColumn,
+                           std::max(list()->viewport()->width() - others - DateWidth, NarrowestAddress));
 }
 
 bool THGongSiYuanGongGuanLi::eventFilter(QObject *watched, QEvent *event)
