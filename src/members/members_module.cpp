@@ -3,6 +3,7 @@
 #include "category_picker.h"
 #include "category_window.h"
 #include "member_list_window.h"
+#include "member_password_window.h"
 #include "member_picker.h"
 #include "member_record_window.h"
 #include "window_registry.h"
@@ -17,6 +18,8 @@ void registerMembers()
                         [](QWidget *parent) { return new THKeHuHuiYuanXiangXi(parent); });
     WindowRegistry::add(QStringLiteral("THKeHuHuiYuanGuanLi"),
                         [](QWidget *parent) { return new THKeHuHuiYuanGuanLi(parent); });
+    WindowRegistry::add(QStringLiteral("THHuiYuanMiMaGuanLi"),
+                        [](QWidget *parent) { return new THHuiYuanMiMaGuanLi(parent); });
     WindowRegistry::add(QStringLiteral("THKeHuHuiYuanXuanZe"),
                         [](QWidget *parent) { return new THKeHuHuiYuanXuanZe(parent); });
 }
