@@ -1,6 +1,7 @@
 #include "custom_names_window.h"
 
 #include "database.h"
+#include "dialog_button.h"
 #include "list_rows.h"
 #include "messages.h"
 #include "posting.h"
@@ -22,14 +23,6 @@ const QString Kind = QStringLiteral("自定名称");
 constexpr int IdColumn = 2;
 constexpr int NameColumn = 3;
 
-QPushButton *button(const QString &text, const QString &objectName)
-{
-    auto *pushButton = new QPushButton(text);
-    pushButton->setObjectName(objectName);
-    pushButton->setAutoDefault(false);
-    return pushButton;
-}
-
 } // namespace
 
 THZiDingMingChengGuanLi::THZiDingMingChengGuanLi(QWidget *parent)
@@ -47,9 +40,9 @@ THZiDingMingChengGuanLi::THZiDingMingChengGuanLi(QWidget *parent)
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_name->setPlaceholderText(QStringLiteral("请输入自定名称"));
-    auto *add = button(QStringLiteral("添加"), QStringLiteral("SpeedButton1"));
-    auto *rename = button(QStringLiteral("修改"), QStringLiteral("SpeedButton2"));
-    auto *remove = button(QStringLiteral("删除"), QStringLiteral("SpeedButton3"));
+    auto *add = dialogButton(QStringLiteral("添加"), QStringLiteral("SpeedButton1"));
+    auto *rename = dialogButton(QStringLiteral("修改"), QStringLiteral("SpeedButton2"));
+    auto *remove = dialogButton(QStringLiteral("删除"), QStringLiteral("SpeedButton3"));
     connect(add, &QPushButton::clicked, this, &THZiDingMingChengGuanLi::addName);
     connect(rename, &QPushButton::clicked, this, &THZiDingMingChengGuanLi::renameName);
     connect(remove, &QPushButton::clicked, this, &THZiDingMingChengGuanLi::deleteName);
@@ -83,8 +76,8 @@ THZiDingMingChengGuanLi::THZiDingMingChengGuanLi(QWidget *parent)
             choose();
     });
 
-    auto *confirm = button(QStringLiteral("确定"), QStringLiteral("SpeedButton4"));
-    auto *cancel = button(QStringLiteral("放弃"), QStringLiteral("SpeedButton5"));
+    auto *confirm = dialogButton(QStringLiteral("确定"), QStringLiteral("SpeedButton4"));
+    auto *cancel = dialogButton(QStringLiteral("放弃"), QStringLiteral("SpeedButton5"));
     connect(confirm, &QPushButton::clicked, this, &THZiDingMingChengGuanLi::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_pickPanel = new QWidget;

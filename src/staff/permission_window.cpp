@@ -1,6 +1,7 @@
 #include "permission_window.h"
 
 #include "database.h"
+#include "dialog_button.h"
 #include "list_rows.h"
 #include "messages.h"
 #include "permission_tree.h"
@@ -49,14 +50,6 @@ bool allChildrenChecked(const QTreeWidgetItem *item)
     return true;
 }
 
-QPushButton *button(const QString &text, const QString &objectName)
-{
-    auto *pushButton = new QPushButton(text);
-    pushButton->setObjectName(objectName);
-    pushButton->setAutoDefault(false);
-    return pushButton;
-}
-
 } // namespace
 
 THCaoZuoQuanXianGuanLi::THCaoZuoQuanXianGuanLi(QWidget *parent)
@@ -92,9 +85,9 @@ THCaoZuoQuanXianGuanLi::THCaoZuoQuanXianGuanLi(QWidget *parent)
     m_checkAll->move(4, 4);
     connect(m_checkAll, &QCheckBox::toggled, this, &THCaoZuoQuanXianGuanLi::checkAll);
 
-    auto *add = button(QStringLiteral("添加权限"), QStringLiteral("SpeedButton1"));
-    auto *remove = button(QStringLiteral("删除权限"), QStringLiteral("SpeedButton2"));
-    auto *clear = button(QStringLiteral("清空权限"), QStringLiteral("SpeedButton3"));
+    auto *add = dialogButton(QStringLiteral("添加权限"), QStringLiteral("SpeedButton1"));
+    auto *remove = dialogButton(QStringLiteral("删除权限"), QStringLiteral("SpeedButton2"));
+    auto *clear = dialogButton(QStringLiteral("清空权限"), QStringLiteral("SpeedButton3"));
     connect(add, &QPushButton::clicked, this, &THCaoZuoQuanXianGuanLi::addPermissions);
     connect(remove, &QPushButton::clicked, this, &THCaoZuoQuanXianGuanLi::deletePermissions);
     connect(clear, &QPushButton::clicked, this, &THCaoZuoQuanXianGuanLi::clearPermissions);
