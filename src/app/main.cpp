@@ -3,6 +3,7 @@
 #include "login_window.h"
 #include "main_window.h"
 #include "members_module.h"
+#include "messaging_module.h"
 #include "printing_module.h"
 #include "staff_module.h"
 
@@ -16,6 +17,7 @@ static void registerAreas()
     registerPrinting();
     registerStaff();
     registerMembers();
+    registerMessaging();
 }
 
 int main(int argc, char *argv[])

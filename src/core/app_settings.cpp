@@ -43,4 +43,12 @@ QByteArray smsKey()
     return keySetting("Security/SmsKey", QByteArrayLiteral("\x44\x58\x70\x74\x39\x31\x5A\x48"));
 }
 
+QString smsGatewayUrl()
+{
+    QString url = value("Sms/GatewayUrl", QStringLiteral("http://sms.example.com")).toString().trimmed();
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
 } // namespace AppSettings

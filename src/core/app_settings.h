@@ -16,4 +16,7 @@ QByteArray passwordKey();
 // The 8-byte key of the scrambled form for the SMS gateway account.
 QByteArray smsKey();
 
+// The SMS gateway's scheme, host and port ("Sms/GatewayUrl"), without a trailing slash.
+QString smsGatewayUrl();
+
 } // namespace AppSettings

@@ -1,0 +1,13 @@
+#include "messaging_module.h"
+
+#include "account_window.h"
+#include "sending_window.h"
+#include "window_registry.h"
+
+void registerMessaging()
+{
+    WindowRegistry::add(QStringLiteral("THTongXinPeiZhi"),
+                        [](QWidget *parent) { return new THTongXinPeiZhi(parent); });
+    WindowRegistry::add(QStringLiteral("THZaiXianDuanXinFaSong"),
+                        [](QWidget *parent) { return new THZaiXianDuanXinFaSong(parent); });
+}
