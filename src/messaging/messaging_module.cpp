@@ -2,6 +2,7 @@
 
 #include "account_window.h"
 #include "sending_window.h"
+#include "template_window.h"
 #include "window_registry.h"
 
 void registerMessaging()
@@ -10,4 +11,6 @@ void registerMessaging()
                         [](QWidget *parent) { return new THTongXinPeiZhi(parent); });
     WindowRegistry::add(QStringLiteral("THZaiXianDuanXinFaSong"),
                         [](QWidget *parent) { return new THZaiXianDuanXinFaSong(parent); });
+    WindowRegistry::add(QStringLiteral("THDuanXinMoBanGuanLi"),
+                        [](QWidget *parent) { return new THDuanXinMoBanGuanLi(parent); });
 }

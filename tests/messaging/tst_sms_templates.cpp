@@ -1,0 +1,87 @@
+#include "attribute_tree.h"
+#include "scripted_messages.h"
+#include "session.h"
+#include "shop_fixture.h"
+#include "sms_account.h"
+#include "template_window.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void click(const QWidget &window, const char *name)
+{
+    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
+}
+
+void selectNode(const QWidget &window, const QString &text)
+{
+    auto *tree = window.findChild<QTreeWidget *>("TreeView1");
+    QTreeWidgetItem *item = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QVERIFY(item);
+    tree->setCurrentItem(item);
+    Q_EMIT tree->itemClicked(item, 0);
+}
+
+void edit(const QWidget &window, ScriptedMessages &messages, const char *button, const QString &text)
+{
+    click(window, button);
+    window.findChild<QPlainTextEdit *>("MNeiRong")->setPlainText(text);
+    messages.queueAnswer(true);
+    click(window, "BQueDing");
+}
+
+} // namespace
+
+class tst_SmsTemplates : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addChangeAndDelete();
+};
+
+void tst_SmsTemplates::addChangeAndDelete()
+{
+    ShopFixture fixture;
+    session() = Session();
+    session().CaoZuoYuanID = "YG001";
+    ScriptedMessages messages;
+    THDuanXinMoBanGuanLi window;
+    window.show();
+    edit(window, messages, "BTianJia", " 新品到店 ");
+    QCOMPARE(messages.lastText(), QString("短信模板添加成功"));
+    selectNode(window, "新品到店");
+    edit(window, messages, "BTianJiaXiaJi", "奶粉'特价");
+    QCOMPARE(messages.lastText(), QString("下级短信模板添加成功"));
+    auto *tree = window.findChild<QTreeWidget *>("TreeView1");
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+
+    selectNode(window, "新品到店");
+    click(window, "BShanChu");
+    QCOMPARE(messages.lastText(), QString("当前短信模板还有子模板存在，请先删除子模板"));
+
+    selectNode(window, "奶粉'特价");
+    edit(window, messages, "BXiuGai", "奶粉特价");
+    QCOMPARE(messages.lastText(), QString("修改短信模板成功"));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QString("奶粉特价"));
+
+    selectNode(window, "奶粉特价");
+    messages.queueAnswer(true);
+    click(window, "BShanChu");
+    QCOMPARE(messages.lastText(), QString("当前短信模板删除成功"));
+    selectNode(window, "新品到店");
+    messages.queueAnswer(true);
+    click(window, "BShanChu");
+    QCOMPARE(messages.lastText(), QString("当前短信模板删除成功"));
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM GG_GongGongShuXing_SJB WHERE LB_LeiBieID=?", {SmsAccount::Kind})
+                 .toInt(),
+             0);
+}
+
+QTEST_MAIN(tst_SmsTemplates)
+#include "tst_sms_templates.moc"
