@@ -8,6 +8,7 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "spreadsheet_export.h"
+#include "window_opening.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -516,6 +517,41 @@ QList<int> ListWindow::checkedRows() const
             rows << row;
     }
     return rows;
+}
+
+int ListWindow::selectedRow() const
+{
+    const QList<QTableWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : selected.first()->row();
+}
+
+namespace {
+
+void openSmsWindow(const QString &numbers, QWidget *parent)
+{
+    WindowOpening::showModal(QStringLiteral("THZaiXianDuanXinFaSong"),
+                             {{}, {{QStringLiteral("MShouJiHao"), numbers}}, {}}, parent);
+}
+
+} // namespace
+
+void ListWindow::sendSmsToSelected(int column)
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        openSmsWindow(cellText(row, column).trimmed(), this);
+}
+
+void ListWindow::sendSmsToChecked(int column)
+{
+    QStringList numbers;
+    const QList<int> rows = checkedRows();
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        const QString number = cellText(*row, column).trimmed();
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    openSmsWindow(numbers.join(QLatin1Char('\n')), this);
 }
 
 QString ListWindow::cellText(int row, int column) const

@@ -98,6 +98,13 @@ protected:
     virtual QStringList rowTexts(const QSqlRecord &record) const;
 
     QList<int> checkedRows() const;
+    // The selected list row, or -1.
+    int selectedRow() const;
+    // "短信": the selected row's number in the SMS window.
+    void sendSmsToSelected(int column);
+    // "群发短信": the numbers of the checked rows, collected afresh each time so
+    // that an earlier send's recipients are never texted again.
+    void sendSmsToChecked(int column);
     QString cellText(int row, int column) const;
     void removeListRow(int row);
     // Export and print of checked rows, after the function permission of windowName.

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace WindowOpening {
@@ -22,6 +23,8 @@ QWidget *create(const QString &className, const WindowFields &fields, QWidget *p
     for (auto it = fields.edits.constBegin(); it != fields.edits.constEnd(); ++it) {
         if (auto *edit = window->findChild<QLineEdit *>(it.key()))
             edit->setText(it.value());
+        else if (auto *memo = window->findChild<QPlainTextEdit *>(it.key()))
+            memo->setPlainText(it.value());
     }
     if (!fields.caption.isEmpty())
         window->setWindowTitle(fields.caption);

@@ -13,7 +13,7 @@ struct WindowFields
     // declares them with Q_PROPERTY (or reads the dynamic property) and reads
     // them when it is shown.
     QVariantMap properties;
-    // Texts of named line edits, such as {"Edit1", employee ID}.
+    // Texts of named line edits or memos, such as {"Edit1", employee ID}.
     QMap<QString, QString> edits;
     // The window's caption, when not empty.
     QString caption;

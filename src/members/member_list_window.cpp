@@ -131,9 +131,6 @@ THKeHuHuiYuanGuanLi::THKeHuHuiYuanGuanLi(QWidget *parent)
         if (searchPane()->widget(index) == m_areas->parentWidget())
             rebuildAreas();
     });
-    m_mobiles = new QPlainTextEdit(this);
-    m_mobiles->setObjectName(QStringLiteral("MShouJiHao"));
-    m_mobiles->hide();
     buildToolBar();
 }
 
@@ -142,8 +139,8 @@ void THKeHuHuiYuanGuanLi::buildToolBar()
     m_contactMenu = menu(QStringLiteral("PopupMenu1"),
                          {{QStringLiteral("拨打会员电话"), [this] { dial(TelephoneColumn, QStringLiteral("电话")); }},
                           {QStringLiteral("拨打会员手机"), [this] { dial(MobileColumn, QStringLiteral("手机")); }}});
-    m_smsMenu = menu(QStringLiteral("PopupMenu2"), {{QStringLiteral("会员短信发送"), [this] { sendSms(); }},
-                                                    {QStringLiteral("会员短信群发"), [this] { sendGroupSms(); }}});
+    m_smsMenu = menu(QStringLiteral("PopupMenu2"), {{QStringLiteral("会员短信发送"), [this] { sendSmsToSelected(MobileColumn); }},
+                                                    {QStringLiteral("会员短信群发"), [this] { sendSmsToChecked(MobileColumn); }}});
     addToolButton(QStringLiteral("添加"), QStringLiteral("TianJia"), false, [this] { addMember(); });
     addToolButton(QStringLiteral("修改"), QStringLiteral("XiuGai"), true,
                   [this] { openRecord(QStringLiteral("修改"), QStringLiteral("2")); });
@@ -448,12 +445,6 @@ bool THKeHuHuiYuanGuanLi::permitted(const QString &function) const
     return false;
 }
 
-int THKeHuHuiYuanGuanLi::selectedRow() const
-{
-    const QList<QTableWidgetItem *> items = list()->selectedItems();
-    return items.isEmpty() ? -1 : items.first()->row();
-}
-
 void THKeHuHuiYuanGuanLi::popUp(const QString &function, QMenu *menu)
 {
     if (permitted(function))
@@ -543,38 +534,3 @@ void THKeHuHuiYuanGuanLi::dial(int column, const QString &kind)
         Messages::warning(QStringLiteral("配置文件不全或不存在"));
 }
 
-void THKeHuHuiYuanGuanLi::sendSms()
-{
-    const int row = selectedRow();
-    if (row >= 0)
-        openSmsWindow(cellText(row, MobileColumn).trimmed());
-}
-
-// The memo is emptied first, so that a second group send does not text the
-// numbers of the first again.
-void THKeHuHuiYuanGuanLi::sendGroupSms()
-{
-    m_mobiles->clear();
-    const QList<int> rows = checkedRows();
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        const QString mobile = cellText(*row, MobileColumn).trimmed();
-        if (!mobile.isEmpty())
-            m_mobiles->appendPlainText(mobile);
-    }
-    openSmsWindow(m_mobiles->toPlainText());
-}
-
-void THKeHuHuiYuanGuanLi::openSmsWindow(const QString &numbers)
-{
-    QWidget *window = WindowOpening::create(QStringLiteral("THZaiXianDuanXinFaSong"), {}, this);
-    if (!window)
-        return;
-    auto *box = window->findChild<QPlainTextEdit *>(QStringLiteral("MShouJiHao"));
-    if (!box) {
-        delete window;
-        Messages::warning(QStringLiteral("短信模块调用失败"));
-        return;
-    }
-    box->setPlainText(numbers);
-    WindowOpening::showModal(window);
-}

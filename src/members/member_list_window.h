@@ -53,16 +53,12 @@ private:
     void pick(Choice &choice, const QString &className, const WindowFields &fields);
 
     bool permitted(const QString &function) const;
-    int selectedRow() const;
     void popUp(const QString &function, QMenu *menu);
     void addMember();
     void openRecord(const QString &function, const QString &mode);
     void refreshSelectedRow();
     void deleteMember();
     void dial(int column, const QString &kind);
-    void sendSms();
-    void sendGroupSms();
-    void openSmsWindow(const QString &numbers);
 
     Choice m_area;
     Choice m_kind;
@@ -79,7 +75,6 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QTreeWidget *m_areas = nullptr;
-    QPlainTextEdit *m_mobiles = nullptr;
     QMenu *m_contactMenu = nullptr;
     QMenu *m_smsMenu = nullptr;
 };

@@ -87,9 +87,6 @@ THGongSiYuanGongGuanLi::THGongSiYuanGongGuanLi(QWidget *parent)
                 {QStringLiteral("创建日期"), DateWidth, QStringLiteral("YG_RiQi")}});
     searchPane()->addTab(buildSearchPage(), QStringLiteral("员工查询"));
 
-    m_mobiles = new QPlainTextEdit(this);
-    m_mobiles->setObjectName(QStringLiteral("MShouJiHao"));
-    m_mobiles->hide();
 
     buildMenus();
     addToolButton(QStringLiteral("添加"), QStringLiteral("TianJia"), false, [this] { addEmployee(); });
@@ -187,8 +184,8 @@ void THGongSiYuanGongGuanLi::buildMenus()
                           {QStringLiteral("拨打员工手机"), [this] { dialMobile(); }},
                           {QStringLiteral("联系员工QQ"), [this] { openQq(); }},
                           {QStringLiteral("发送电子邮件"), [this] { sendMail(); }}});
-    m_smsMenu = menu(QStringLiteral("DuanXinMenu"), {{QStringLiteral("会员短信发送"), [this] { sendSms(); }},
-                                                     {QStringLiteral("会员短信群发"), [this] { sendGroupSms(); }}});
+    m_smsMenu = menu(QStringLiteral("DuanXinMenu"), {{QStringLiteral("会员短信发送"), [this] { sendSmsToSelected(MobileColumn); }},
+                                                     {QStringLiteral("会员短信群发"), [this] { sendSmsToChecked(MobileColumn); }}});
     m_printMenu = menu(QStringLiteral("DaYinMenu"), {{QStringLiteral("打印选择员工信息"), [this] { printRows(); }}});
 }
 
@@ -302,12 +299,6 @@ void THGongSiYuanGongGuanLi::searchField()
     const QString column = m_field->currentData().toString();
     searchBy(TTData::instance().dialect().containsCondition(column), {SqlDialect::containsPattern(text.trimmed())},
              [](int rows) { return QStringLiteral("系统提示：系统共查询到 %1 位员工信息。").arg(rows); });
-}
-
-int THGongSiYuanGongGuanLi::selectedRow() const
-{
-    const QList<QTableWidgetItem *> selected = list()->selectedItems();
-    return selected.isEmpty() ? -1 : selected.first()->row();
 }
 
 QString THGongSiYuanGongGuanLi::selectedName() const
@@ -487,39 +478,6 @@ void THGongSiYuanGongGuanLi::sendMail()
     const int row = selectedRow();
     if (row >= 0)
         Messages::openExternally(QUrl(QStringLiteral("mailto:") + cellText(row, EmailColumn).trimmed()));
-}
-
-void THGongSiYuanGongGuanLi::sendSms()
-{
-    const int row = selectedRow();
-    if (row >= 0)
-        openSmsWindow(cellText(row, MobileColumn).trimmed());
-}
-
-// The memo is emptied first, so that a second group send does not carry the
-// numbers of the first again.
-void THGongSiYuanGongGuanLi::sendGroupSms()
-{
-    m_mobiles->clear();
-    const QList<int> rows = checkedRows();
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        const QString mobile = cellText(*row, MobileColumn).trimmed();
-        if (!mobile.isEmpty())
-            m_mobiles->appendPlainText(mobile);
-    }
-    openSmsWindow(m_mobiles->toPlainText());
-}
-
-void THGongSiYuanGongGuanLi::openSmsWindow(const QString &numbers)
-{
-    QWidget *window = WindowOpening::create(QStringLiteral("THZaiXianDuanXinFaSong"), {}, this);
-    if (!window)
-        return;
-    if (auto *box = window->findChild<QPlainTextEdit *>(QStringLiteral("MShouJiHao")))
-        box->setPlainText(numbers);
-    else if (auto *line = window->findChild<QLineEdit *>(QStringLiteral("MShouJiHao")))
-        line->setText(numbers);
-    WindowOpening::showModal(window);
 }
 
 void THGongSiYuanGongGuanLi::exportRows()

@@ -42,7 +42,6 @@ private:
     void searchDateRange();
     void searchField();
 
-    int selectedRow() const;
     QString selectedName() const;
     bool permitted(const QString &function) const;
     void popUp(const QString &function, QMenu *menu);
@@ -60,9 +59,6 @@ private:
     void dial(int column, const QString &kind);
     void openQq();
     void sendMail();
-    void sendSms();
-    void sendGroupSms();
-    void openSmsWindow(const QString &numbers);
     void exportRows();
     void printRows();
 
@@ -71,7 +67,6 @@ private:
     QDateEdit *m_end = nullptr;
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;
-    QPlainTextEdit *m_mobiles = nullptr;
     QMenu *m_contactMenu = nullptr;
     QMenu *m_smsMenu = nullptr;
     QMenu *m_printMenu = nullptr;
