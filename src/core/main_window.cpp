@@ -582,30 +582,38 @@ void TQH::refreshDateLine()
     m_dateLine->setText(dateLine(TextFormats::currentDateTime().date()));
 }
 
+std::optional<QString> TQH::findMember(const QString &typed)
+{
+    QSqlQuery *query = Sql::prepared(TTData::instance().Adata(),
+                                     QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                                                    "WHERE KH_KaHao=? OR KH_BianHao=? OR KH_ShouJi=?")
+                                         + TTData::instance().dialect().limit(1));
+    if (!Sql::run(query, {typed, typed, typed}))
+        return std::nullopt;
+    const QString member = query->next() ? query->value(0).toString().trimmed() : QString();
+    query->finish();
+    return member;
+}
+
 void TQH::SW_ChaXun()
 {
     const QString typed = m_search->text().trimmed();
     if (typed.isEmpty() || !TGGShiWu::SW_FangZhuRu(typed))
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB "
-                                  "WHERE KH_KaHao=? OR KH_BianHao=? OR KH_ShouJi=?")
-                       + TTData::instance().dialect().limit(1),
-                   {typed, typed, typed})) {
+    const std::optional<QString> member = findMember(typed);
+    if (!member) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    if (!query.next())
+    if (member->isEmpty())
         return;
-    const QString member = query.value(0).toString().trimmed();
     if (!TGGShiWu::SW_GongNengQuanXian(QStringLiteral("会员信息管理"), QStringLiteral("详细"))) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
         return;
     }
     WindowFields fields;
     fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("0"));
-    fields.edits.insert(QStringLiteral("Edit1"), member);
+    fields.edits.insert(QStringLiteral("Edit1"), *member);
     WindowOpening::showModal(QStringLiteral("THKeHuHuiYuanXiangXi"), fields, this);
 }
 
