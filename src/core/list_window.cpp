@@ -38,12 +38,6 @@ QHash<QString, int> &currentPages()
     return pages;
 }
 
-QHash<QString, int> &sortColumns()
-{
-    static QHash<QString, int> columns;
-    return columns;
-}
-
 int rowsPerPage()
 {
     return std::max(session().Xing_shu, 1);
@@ -495,7 +489,6 @@ void ListWindow::rowsPerPageChanged(const QString &text)
 
 void ListWindow::sortByColumn(int column)
 {
-    sortColumns().insert(m_className, column);
     if (column != 0)
         ListRows::sortByText(m_list, column);
 }
