@@ -2,7 +2,7 @@
 // engine's own indexed lookup, and the member list's first and last page.
 
 #include "bench_support.h"
-#include "main_window.h"
+#include "member_lookup.h"
 #include "member_list_window.h"
 #include "session.h"
 
@@ -66,7 +66,7 @@ void measureSearch(const QString &engine)
     };
     for (const auto &[what, text] : typed) {
         const double search = medianMicros(Repeats, [&] {
-            const std::optional<QString> member = TQH::findMember(text);
+            const std::optional<QString> member = MemberLookup::byCardNumberOrMobile(text);
             if (!member || member->isEmpty())
                 qFatal("quick search found nothing");
         });

@@ -3,6 +3,7 @@
 #include "login_window.h"
 #include "main_window.h"
 #include "members_module.h"
+#include "message_boxes.h"
 #include "messaging_module.h"
 #include "printing_module.h"
 #include "staff_module.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("QingHe"));
     // Without an explicit CJK font the fallback depends on the user's locale.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    installMessageBoxes();
     registerAreas();
 
     // The long-lived objects, in this order: the main window must not touch the

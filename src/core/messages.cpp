@@ -1,52 +1,29 @@
 #include "messages.h"
 
-#include <QApplication>
+#include <QDebug>
 #include <QDesktopServices>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
 
 namespace {
 
-QMessageBox::Icon boxIcon(Messages::Icon icon)
-{
-    switch (icon) {
-    case Messages::Icon::Information: return QMessageBox::Information;
-    case Messages::Icon::Warning: return QMessageBox::Warning;
-    case Messages::Icon::Critical: return QMessageBox::Critical;
-    case Messages::Icon::Question: return QMessageBox::Question;
-    case Messages::Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-class BoxPresenter final : public Messages::Presenter
+// Without a window system (tools, engine tests) nothing can be asked: messages
+// go to the log and every question is answered No.
+class LogPresenter final : public Messages::Presenter
 {
 public:
     void show(const Messages::Shown &message) override
     {
-        QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.exec();
+        qWarning().noquote() << message.title << message.text;
     }
 
     bool ask(const Messages::Shown &question) override
     {
-        QMessageBox box(boxIcon(question.icon), question.title, question.text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
+        qWarning().noquote() << question.title << question.text << "(answered No)";
+        return false;
     }
 
-    std::optional<QString> input(const QString &title, const QString &prompt,
-                                 const QString &initial) override
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                                   QLineEdit::Normal, initial, &ok);
-        if (!ok)
-            return std::nullopt;
-        return text;
+        return std::nullopt;
     }
 };
 
@@ -56,22 +33,25 @@ Messages::Presenter *&installed()
     return presenter;
 }
 
+Messages::Presenter *&fallback()
+{
+    static LogPresenter log;
+    static Messages::Presenter *presenter = &log;
+    return presenter;
+}
+
 Messages::Presenter &presenter()
 {
-    static BoxPresenter boxes;
-    return installed() ? *installed() : boxes;
+    return installed() ? *installed() : *fallback();
 }
 
 } // namespace
 
 namespace Messages {
 
-std::optional<QString> Presenter::saveFileName(const QString &title, const QString &filter)
+std::optional<QString> Presenter::saveFileName(const QString &, const QString &)
 {
-    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    return std::nullopt;
 }
 
 bool Presenter::openExternally(const QUrl &url)
@@ -117,6 +97,11 @@ std::optional<QString> input(const QString &title, const QString &prompt, const 
 void setPresenter(Presenter *replacement)
 {
     installed() = replacement;
+}
+
+void setDefaultPresenter(Presenter *presenter)
+{
+    fallback() = presenter;
 }
 
 } // namespace Messages

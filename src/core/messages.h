@@ -29,7 +29,7 @@ public:
     // The typed text, or nothing when the box was cancelled.
     virtual std::optional<QString> input(const QString &title, const QString &prompt,
                                          const QString &initial) = 0;
-    // The file name chosen in a save dialog, or nothing when cancelled.
+    // The file name chosen in a save dialog, or nothing when cancelled (or no dialog can be shown).
     virtual std::optional<QString> saveFileName(const QString &title, const QString &filter);
     // Hands a file or link to the desktop (spreadsheet program, browser, mail).
     virtual bool openExternally(const QUrl &url);
@@ -49,5 +49,8 @@ bool openExternally(const QUrl &url);
 
 // Replaces the message boxes (tests); nullptr restores them. Not owned.
 void setPresenter(Presenter *presenter);
+// What shows messages when nothing replaced it: the message boxes of the
+// windowed program (installMessageBoxes), else the log. Not owned.
+void setDefaultPresenter(Presenter *presenter);
 
 } // namespace Messages

@@ -8,7 +8,9 @@
 #include "desktop_shortcut.h"
 #include "exit_window.h"
 #include "login_window.h"
+#include "main_frame.h"
 #include "main_menu.h"
+#include "member_lookup.h"
 #include "messages.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -49,12 +51,6 @@ struct PictureButton
 };
 
 namespace {
-
-TQH *&theMainWindow()
-{
-    static TQH *window = nullptr;
-    return window;
-}
 
 const QString Version = QStringLiteral("V.02.2.18.02");
 const QString DefaultTitle = QStringLiteral("青禾母婴用品管理系统");
@@ -121,8 +117,8 @@ const char16_t *text(const QString &value)
 TQH::TQH(QWidget *parent)
     : QMainWindow(parent)
 {
-    Q_ASSERT(!theMainWindow());
-    theMainWindow() = this;
+    Q_ASSERT(!MainFrame::window());
+    MainFrame::setWindow(this);
     setObjectName(QStringLiteral("TQH"));
     TextFormats::applyProcessFormats();
     // The window was built before the process locale changed; its pages inherit it.
@@ -177,12 +173,12 @@ TQH::TQH(QWidget *parent)
 
 TQH::~TQH()
 {
-    theMainWindow() = nullptr;
+    MainFrame::setWindow(nullptr);
 }
 
 TQH *TQH::instance()
 {
-    return theMainWindow();
+    return static_cast<TQH *>(MainFrame::window());
 }
 
 void TQH::setLoginWindow(THDengLu *login)
@@ -582,25 +578,12 @@ void TQH::refreshDateLine()
     m_dateLine->setText(dateLine(TextFormats::currentDateTime().date()));
 }
 
-std::optional<QString> TQH::findMember(const QString &typed)
-{
-    QSqlQuery *query = Sql::prepared(TTData::instance().Adata(),
-                                     QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB "
-                                                    "WHERE KH_KaHao=? OR KH_BianHao=? OR KH_ShouJi=?")
-                                         + TTData::instance().dialect().limit(1));
-    if (!Sql::run(query, {typed, typed, typed}))
-        return std::nullopt;
-    const QString member = query->next() ? query->value(0).toString().trimmed() : QString();
-    query->finish();
-    return member;
-}
-
 void TQH::SW_ChaXun()
 {
     const QString typed = m_search->text().trimmed();
     if (typed.isEmpty() || !TGGShiWu::SW_FangZhuRu(typed))
         return;
-    const std::optional<QString> member = findMember(typed);
+    const std::optional<QString> member = MemberLookup::byCardNumberOrMobile(typed);
     if (!member) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;

@@ -61,9 +61,6 @@ public:
     void SW_BoHao();
     // The quick member search of EChaXun.
     void SW_ChaXun();
-    // The member number whose card, number or mobile is the typed text; empty
-    // when there is none, nothing when the query failed.
-    static std::optional<QString> findMember(const QString &typed);
     // One run of the incoming-call watch.
     void SW_LaiDian();
     // "退出": the exit window, which may be cancelled.

@@ -1,7 +1,7 @@
 #include "system_options_window.h"
 
 #include "database.h"
-#include "main_window.h"
+#include "main_frame.h"
 #include "messages.h"
 #include "posting.h"
 #include "session.h"
@@ -165,7 +165,7 @@ bool THXiTongJiBenPeiZhi::write(int rowsPerPage)
 void THXiTongJiBenPeiZhi::apply(int rowsPerPage) const
 {
     const QString title = m_title->currentText().trimmed();
-    if (TQH *mainWindow = TQH::instance())
+    if (QWidget *mainWindow = MainFrame::window())
         mainWindow->setWindowTitle(title.isEmpty() ? Session().MingCheng : title);
     session().Xing_shu = rowsPerPage;
     session().XianShi = m_colours->isChecked() ? Yes : No;
