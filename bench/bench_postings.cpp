@@ -39,31 +39,36 @@ bool postThroughRoutines(int n)
 {
     using R = TGGShiWu;
     const QString number = QStringLiteral("XS%1").arg(n);
+    const QString sale = QStringLiteral("产品销售");
+    const QString cash = QStringLiteral("现金");
+    const Money total = Money::fromCents(5850);
+    const Money price = Money::fromCents(1170);
+    const Money zero;
     Posting p;
-    bool ok = R::SW_XiuGaiCaoZuoYuanJinE(p, QStringLiteral("收入"), Employee, QStringLiteral("58.50"))
-              && R::SW_YuanGongLiuShui(p, number, QStringLiteral("收入"), Employee, number, QStringLiteral("产品销售"),
-                                       QStringLiteral("58.50"), QStringLiteral("0"), QStringLiteral("现金"), QString(),
-                                       QStringLiteral("0"), QString(), QString())
-              && R::SW_XiuGqiHuiYuanYuE(p, QStringLiteral("1"), Member, QStringLiteral("58"), QStringLiteral("0"),
-                                        QStringLiteral("0"))
-              && R::SW_GongSiLiuShui(p, number, QStringLiteral("收入"), QStringLiteral("产品销售"), Member,
-                                     QStringLiteral("58.50"), QStringLiteral("0"), QStringLiteral("40"),
-                                     QStringLiteral("现金"), QString())
-              && R::SW_KuCunDan(p, number, QStringLiteral("销售"), Employee, Member, QString(), QString(),
-                                QStringLiteral("现金"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"),
-                                QStringLiteral("0"), QStringLiteral("现金"), QStringLiteral("5"),
-                                QStringLiteral("58.50"), QStringLiteral("58.50"), QStringLiteral("58.50"),
-                                QStringLiteral("0"), QString(), QStringLiteral("58"), QString(), QString());
+    bool ok = R::SW_XiuGaiCaoZuoYuanJinE(p, QStringLiteral("收入"), Employee, total)
+              && R::SW_YuanGongLiuShui(p, {.DanHao = number, .LelBie = QStringLiteral("收入"), .YuanGongID = Employee,
+                                           .FaPiaoHaoMa = number, .MingCheng = sale, .ShouRuJinE = total,
+                                           .ZhiChuJine = zero, .JieSuanFangShi = cash, .KaiPiaoJine = zero})
+              && R::SW_XiuGqiHuiYuanYuE(p, QStringLiteral("1"), Member, Money::fromCents(5800), zero, zero)
+              && R::SW_GongSiLiuShui(p, {.DanHao = number, .LeiBie = QStringLiteral("收入"), .MingCheng = sale,
+                                         .JSMingCheng = Member, .ShouRuJinE = total, .ZhiChuJine = zero,
+                                         .ChengBenJinE = Money::fromCents(4000), .JSFangShi = cash})
+              && R::SW_KuCunDan(p, {.DanHao = number, .LeiXing = QStringLiteral("销售"), .YeWuYuanID = Employee,
+                                    .YeWuID = Member, .ZhiFuFangShi = cash, .YouHuiLu = Money::fromCents(10000),
+                                    .YouHuiJinE = zero, .FeiYong = zero, .ShuiShou = zero, .ShouKuanZhangHu = cash,
+                                    .HeJiShuLiAng = Money::fromCents(500), .HeJiJinE = total, .YouHuiHouJinE = total,
+                                    .ShiShouJinE = total, .KaiPiaoJinE = zero, .JiFen = Money::fromCents(5800)});
     for (int line = 1; ok && line <= LinesPerSale; ++line) {
         const QString product = QStringLiteral("CP%1").arg(line, 5, 10, QLatin1Char('0'));
-        ok = R::SW_ChanPinKuCunBianDong(p, QStringLiteral("出库"), product, QString(), QStringLiteral("1"),
-                                        QStringLiteral("11.70"), QString())
-             && R::SW_BianDongDanXiangXi(p, number, product, QStringLiteral("1"), QStringLiteral("11.70"),
-                                         QStringLiteral("11.70"), QString(), QString(), QString(), QString(), QString())
-             && R::SW_ChuRuKuTongJi(p, number, Employee, Member, QStringLiteral("销售"), product, QStringLiteral("1"),
-                                    QStringLiteral("11.70"), QStringLiteral("11.70"), QString(), QString());
+        const Quantity one = Money::fromCents(100);
+        ok = R::SW_ChanPinKuCunBianDong(p, QStringLiteral("出库"), product, QString(), one, price, QString())
+             && R::SW_BianDongDanXiangXi(p, {.DanHao = number, .BianHao = product, .ShuLiang = one, .DanJia = price,
+                                             .HeJi = price})
+             && R::SW_ChuRuKuTongJi(p, {.DanHao = number, .CaoZuoYuanID = Employee, .KeHuID = Member,
+                                        .LeiBieID = QStringLiteral("销售"), .BianHao = product, .ShuLiang = one,
+                                        .DanJia = price, .HeJi = price});
     }
-    ok = ok && R::SW_CaoZuoJiLu(QStringLiteral("产品销售管理"), QStringLiteral("产品销售"), QStringLiteral("销售成功"), number);
+    ok = ok && R::SW_CaoZuoJiLu(p, QStringLiteral("产品销售管理"), sale, QStringLiteral("销售成功"), number);
     return ok && p.commit();
 }
 

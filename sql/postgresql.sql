@@ -210,6 +210,7 @@ CREATE TABLE YGZL_YuanGongShouZhi_SJB (
     SH_BeiZhu         TEXT
 );
 CREATE INDEX ix_YGZL_YuanGongShouZhi_RiQi ON YGZL_YuanGongShouZhi_SJB (SH_RiQi);
+CREATE INDEX ix_YGZL_YuanGongShouZhi_DanHao ON YGZL_YuanGongShouZhi_SJB (SH_DanHao);
 CREATE INDEX ix_YGZL_YuanGongShouZhi_YuanGongID_RiQi ON YGZL_YuanGongShouZhi_SJB (SH_YuanGongID, SH_RiQi);
 
 -- The company: a single row "GS001" (seeded by the program) with one
@@ -256,6 +257,8 @@ CREATE TABLE XTWH_GongSiLiuShuiXiangXi_SJB (
     LS_RiQi         TEXT
 );
 CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_RiQi ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_RiQi);
+-- A document books at most one company journal row; the index keeps two tills from booking one number.
+CREATE UNIQUE INDEX ux_XTWH_GongSiLiuShuiXiangXi_DanHao ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_DanHao);
 CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_NianFen_YueDu_LRiQi ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_NianFen, LS_YueDu, LS_LRiQi);
 
 -- Products with prices and the running stock quantity.

@@ -40,4 +40,7 @@ private:
     qint64 m_cents = 0;
 };
 
+// Quantities are exact decimals with two places, like money.
+using Quantity = Money;
+
 Q_DECLARE_METATYPE(Money)

@@ -31,6 +31,16 @@ void Posting::fail(const QString &reason)
         m_error = reason.isEmpty() ? QStringLiteral("posting step failed") : reason;
 }
 
+void Posting::fail(const QSqlError &error)
+{
+    // 23505: PostgreSQL's unique violation; 2067/1555: SQLite's unique and primary key.
+    static const QStringList uniqueCodes = {QStringLiteral("23505"), QStringLiteral("2067"), QStringLiteral("1555")};
+    if (m_error.isEmpty())
+        m_uniqueKey = uniqueCodes.contains(error.nativeErrorCode())
+                      || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
+    fail(error.text());
+}
+
 bool Posting::commit()
 {
     if (!m_open || hasFailed()) {
@@ -39,7 +49,6 @@ bool Posting::commit()
     }
     if (finish(QStringLiteral("COMMIT")))
         return true;
-    fail(m_db.lastError().text());
     rollback();
     return false;
 }
@@ -57,6 +66,6 @@ bool Posting::finish(const QString &statement)
     if (ok || statement == QLatin1String("ROLLBACK"))
         m_open = false;
     if (!ok)
-        m_error = query.lastError().text();
+        fail(query.lastError());
     return ok;
 }

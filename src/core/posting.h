@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // One posting, one transaction. Begins on construction (SQLite takes the write
@@ -28,6 +29,10 @@ public:
 
     // Records why a step failed; the posting can then only be rolled back.
     void fail(const QString &reason);
+    void fail(const QSqlError &error);
+    // A step failed on a unique key (a document number another workstation
+    // took meanwhile): running the posting again may succeed.
+    bool failedOnUniqueKey() const { return m_uniqueKey; }
     [[nodiscard]] bool commit();
     void rollback();
 
@@ -37,4 +42,22 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
     QString m_error;
+    bool m_uniqueKey = false;
+};
+
+// How a posting ended: committed (with its document number), stopped by a
+// routine that rolled back and showed its message, or failed (the caller
+// shows its own message). Nothing is written unless committed.
+struct PostingOutcome
+{
+    enum class Kind { Committed, Stopped, Failed };
+
+    Kind kind = Kind::Failed;
+    QString number;
+    QString error;
+
+    static PostingOutcome committed(const QString &number = {}) { return {Kind::Committed, number, {}}; }
+    static PostingOutcome stopped() { return {Kind::Stopped, {}, {}}; }
+    static PostingOutcome failed(const QString &error) { return {Kind::Failed, {}, error}; }
+    bool isCommitted() const { return kind == Kind::Committed; }
 };

@@ -75,7 +75,10 @@ std::optional<int> post(Posting &posting, const QString &statement, const QVaria
         return std::nullopt;
     QSqlQuery *query = Sql::prepared(posting.database(), statement);
     if (!Sql::run(query, values)) {
-        posting.fail(query ? query->lastError().text() : QStringLiteral("cannot prepare: ") + statement);
+        if (query)
+            posting.fail(query->lastError());
+        else
+            posting.fail(QStringLiteral("cannot prepare: ") + statement);
         if (query)
             query->finish();
         return std::nullopt;
@@ -94,30 +97,17 @@ bool rowExists(const QSqlDatabase &db, const QString &statement, const QVariantL
     return found;
 }
 
-// A numeric argument for a numeric column: empty is NULL, anything else must
-// be a decimal number.
-struct NumberArgument
-{
-    QVariant value;
-    bool valid = true;
-};
-
-NumberArgument numberArgument(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return {QVariant(), true};
-    const std::optional<Money> amount = Money::parse(text);
-    if (!amount)
-        return {QVariant(), false};
-    return {amount->toString(), true};
-}
-
+// A column and its bound value; an amount left empty is NULL.
 struct Column
 {
     const char *name;
-    QString value;
-    bool numeric = false;
+    QVariant value;
 };
+
+QVariant amount(const std::optional<Money> &value)
+{
+    return value ? QVariant(value->toString()) : QVariant();
+}
 
 bool insertRow(Posting &posting, const QString &table, std::initializer_list<Column> columns)
 {
@@ -127,20 +117,21 @@ bool insertRow(Posting &posting, const QString &table, std::initializer_list<Col
     for (const Column &column : columns) {
         names << QLatin1String(column.name);
         marks << QStringLiteral("?");
-        if (!column.numeric) {
-            values << column.value;
-            continue;
-        }
-        const NumberArgument number = numberArgument(column.value);
-        if (!number.valid) {
-            posting.fail(QStringLiteral("%1 is not a number: %2").arg(QLatin1String(column.name), column.value));
-            return false;
-        }
-        values << number.value;
+        values << column.value;
     }
     const QString statement = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return post(posting, statement, values).has_value();
+}
+
+// Once an earlier step failed, the caller reports that failure: a balance
+// routine then refuses without a message of its own.
+bool failedBefore(Posting &posting)
+{
+    if (!posting.hasFailed())
+        return false;
+    posting.rollback();
+    return true;
 }
 
 bool failBalance(Posting &posting, const QString &message)
@@ -219,12 +210,6 @@ bool memberExists(const Posting &posting, const QString &number)
                      {number});
 }
 
-bool employeeExists(const Posting &posting, const QString &id)
-{
-    return rowExists(posting.database(), QStringLiteral("SELECT 1 FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?"),
-                     {id});
-}
-
 bool companyExists(const Posting &posting)
 {
     return rowExists(posting.database(), QStringLiteral("SELECT 1 FROM XTWH_GongSiJiBenXinXi_SJB WHERE GS_GongSiID=?"),
@@ -240,23 +225,17 @@ std::optional<int> changeStock(Posting &posting, const QString &code, Money delt
                 {delta.toString(), TextFormats::now(), code.trimmed()});
 }
 
-bool createProduct(Posting &posting, const QString &code, const QString &name, Money quantity,
-                   const QString &price, const QString &description)
+bool createProduct(Posting &posting, const QString &code, const QString &name, Quantity quantity,
+                   const std::optional<Money> &price, const QString &description)
 {
     return insertRow(posting, QStringLiteral("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB"),
                      {{"CP_BianHao", code},
                       {"CP_MingCheng", name},
-                      {"CP_ShuLiang", quantity.toString(), true},
-                      {"CP_JinHuoJia", price, true},
+                      {"CP_ShuLiang", quantity.toString()},
+                      {"CP_JinHuoJia", amount(price)},
                       {"CP_ShuoMing", description},
                       {"CP_ShiJian", TextFormats::now()},
                       {"CP_RiQi", TextFormats::today()}});
-}
-
-bool rejectNumber(Posting &posting, const QString &what, const QString &text)
-{
-    posting.fail(QStringLiteral("%1 is not a number: %2").arg(what, text));
-    return false;
 }
 
 } // namespace
@@ -306,6 +285,20 @@ bool TGGShiWu::SW_CaoZuoJiLu(const QString &CaoZuoLeiBie, const QString &CaoZuoQ
     return ok;
 }
 
+bool TGGShiWu::SW_CaoZuoJiLu(Posting &posting, const QString &CaoZuoLeiBie, const QString &CaoZuoQingKuang,
+                             const QString &ChuLiJieGuo, const QString &ShuoMing)
+{
+    return insertRow(posting, QStringLiteral("YGZL_YuanGongCaoZuoJiLu_SJB"),
+                     {{"JL_YuanGongID", session().operatorId()},
+                      {"JL_CaoZuoLeiBie", CaoZuoLeiBie},
+                      {"JL_CaoZuoQingKuang", CaoZuoQingKuang},
+                      {"JL_ChuLiJieGuo", ChuLiJieGuo},
+                      {"JL_ShuoMing", ShuoMing},
+                      {"JL_ShiJian", TextFormats::now()},
+                      {"JL_RiQi", TextFormats::today()},
+                      {"JL_BeiZhu", QString()}});
+}
+
 bool TGGShiWu::SW_ChuangKouQuanXian(const QString &MuCanShu)
 {
     if (session().CaoZuoYuanID == Administrator)
@@ -342,32 +335,26 @@ void TGGShiWu::setPrintHandler(std::function<bool(const PrintRequest &)> handler
 }
 
 bool TGGShiWu::SW_XiuGqiHuiYuanYuE(Posting &posting, const QString &BiaoZhi, const QString &BianHao,
-                                   const QString &DangQianJiFen, const QString &DangQianYuCun,
-                                   const QString &ShengYuCiShu, const QString &)
+                                   Money DangQianJiFen, Money DangQianYuCun, Money ShengYuCiShu)
 {
+    if (failedBefore(posting))
+        return false;
     const QString number = BianHao.trimmed();
     const QString failed = QStringLiteral("会员金额处理失败");
     const QString missing = QStringLiteral("会员不存在");
 
     const std::vector<MemberChange> changes = memberChanges(BiaoZhi);
+    if (changes.empty() || !posting.isOpen())
+        return failBalance(posting, posting.isOpen() && !memberExists(posting, number) ? missing : failed);
     QStringList assignments;
     QVariantList values;
-    bool parsed = !changes.empty();
     for (const MemberChange &change : changes) {
-        const QString &text = change.source == Source::Points ? DangQianJiFen
-                              : change.source == Source::Money ? DangQianYuCun
-                                                               : ShengYuCiShu;
-        const std::optional<Money> amount = Money::parse(text);
-        if (!amount) {
-            parsed = false;
-            break;
-        }
+        const Money amount = change.source == Source::Points ? DangQianJiFen
+                             : change.source == Source::Money ? DangQianYuCun
+                                                              : ShengYuCiShu;
         assignments << addTo(QLatin1String(change.column));
-        values << (change.sign > 0 ? *amount : -*amount).toString();
+        values << (change.sign > 0 ? amount : -amount).toString();
     }
-    if (!parsed || !posting.isOpen())
-        return failBalance(posting, posting.isOpen() && !memberExists(posting, number) ? missing : failed);
-
     values << number;
     const std::optional<int> affected = post(
         posting,
@@ -380,64 +367,55 @@ bool TGGShiWu::SW_XiuGqiHuiYuanYuE(Posting &posting, const QString &BiaoZhi, con
     return true;
 }
 
-bool TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(Posting &posting, const QString &LeiBie, const QString &BianHao,
-                                       const QString &JinE)
+bool TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(Posting &posting, const QString &LeiBie, const QString &BianHao, Money JinE)
 {
-    const QString id = BianHao.trimmed();
+    if (failedBefore(posting))
+        return false;
     const QString failed = QStringLiteral("操作员金额处理失败");
     if (!posting.isOpen())
         return failBalance(posting, failed);
-    const std::optional<Money> amount = Money::parse(JinE);
-    if (!amount)
-        return employeeExists(posting, id) ? failBalance(posting, failed) : true;
-    const std::optional<Money> delta = signedAmount(LeiBie, *amount);
+    const std::optional<Money> delta = signedAmount(LeiBie, JinE);
     if (!delta)
         return true;
     const bool ok = post(posting,
                          QStringLiteral("UPDATE YGZL_YuanGongJibenXinXi_SJB SET %1 WHERE YG_YuanGongID=?")
                              .arg(addTo(QStringLiteral("YG_YeWuJinE"))),
-                         {delta->toString(), id})
+                         {delta->toString(), BianHao.trimmed()})
                         .has_value();
     return ok ? true : failBalance(posting, failed);
 }
 
-bool TGGShiWu::SW_YuanGongLiuShui(Posting &posting, const QString &DanHao, const QString &LelBie,
-                                  const QString &YuanGongID, const QString &FaPiaoHaoMa,
-                                  const QString &MingCheng, const QString &ShouRuJinE,
-                                  const QString &ZhiChuJine, const QString &JieSuanFangShi,
-                                  const QString &KaiPiaoRiQi, const QString &KaiPiaoJine,
-                                  const QString &ShuoMing, const QString &BeiZhu)
+bool TGGShiWu::SW_YuanGongLiuShui(Posting &posting, const EmployeeJournalEntry &e)
 {
     return insertRow(posting, QStringLiteral("YGZL_YuanGongShouZhi_SJB"),
-                     {{"SH_DanHao", DanHao},
-                      {"SH_LeiBie", LelBie},
-                      {"SH_YuanGongID", YuanGongID},
-                      {"SH_FaPiaoHaoMa", FaPiaoHaoMa},
-                      {"SH_MingCheng", MingCheng},
-                      {"SH_ShouRuJinE", ShouRuJinE, true},
-                      {"SH_ZhiChuJinE", ZhiChuJine, true},
-                      {"SH_JieSuanFangShi", JieSuanFangShi},
-                      {"SH_KaiPiaoRiQi", KaiPiaoRiQi},
-                      {"SH_KaiPiaoJine", KaiPiaoJine, true},
-                      {"SH_ShuoMing", ShuoMing},
+                     {{"SH_DanHao", e.DanHao},
+                      {"SH_LeiBie", e.LelBie},
+                      {"SH_YuanGongID", e.YuanGongID},
+                      {"SH_FaPiaoHaoMa", e.FaPiaoHaoMa},
+                      {"SH_MingCheng", e.MingCheng},
+                      {"SH_ShouRuJinE", amount(e.ShouRuJinE)},
+                      {"SH_ZhiChuJinE", amount(e.ZhiChuJine)},
+                      {"SH_JieSuanFangShi", e.JieSuanFangShi},
+                      {"SH_KaiPiaoRiQi", e.KaiPiaoRiQi},
+                      {"SH_KaiPiaoJine", amount(e.KaiPiaoJine)},
+                      {"SH_ShuoMing", e.ShuoMing},
                       {"SH_ShiJian", TextFormats::now()},
                       {"SH_RiQi", TextFormats::today()},
-                      {"SH_BeiZhu", BeiZhu}});
+                      {"SH_BeiZhu", e.BeiZhu}});
 }
 
 bool TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(Posting &posting, const QString &ShouZhi, const QString &LeiBie,
-                                          const QString &JinE)
+                                          Money JinE)
 {
+    if (failedBefore(posting))
+        return false;
     const QString failed = QStringLiteral("公司账户结算失败");
     if (!posting.isOpen())
         return failBalance(posting, failed);
     const QString column = companyColumn(LeiBie);
-    const std::optional<Money> amount = Money::parse(JinE);
-    const std::optional<Money> delta = amount ? signedAmount(ShouZhi, *amount) : std::nullopt;
-    if (column.isEmpty() || !delta) {
-        const bool changesNothing = column.isEmpty() || (amount && !delta);
-        return companyExists(posting) && changesNothing ? true : failBalance(posting, failed);
-    }
+    const std::optional<Money> delta = signedAmount(ShouZhi, JinE);
+    if (column.isEmpty() || !delta)
+        return companyExists(posting) ? true : failBalance(posting, failed);
     const std::optional<int> affected =
         post(posting,
              QStringLiteral("UPDATE XTWH_GongSiJiBenXinXi_SJB SET %1 WHERE GS_GongSiID=?").arg(addTo(column)),
@@ -447,23 +425,19 @@ bool TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(Posting &posting, const QString &ShouZ
     return true;
 }
 
-bool TGGShiWu::SW_GongSiLiuShui(Posting &posting, const QString &DanHao, const QString &LeiBie,
-                                const QString &MingCheng, const QString &JSMingCheng,
-                                const QString &ShouRuJinE, const QString &ZhiChuJine,
-                                const QString &ChengBenJinE, const QString &JSFangShi,
-                                const QString &ShuoMing)
+bool TGGShiWu::SW_GongSiLiuShui(Posting &posting, const CompanyJournalEntry &e)
 {
     return insertRow(posting, QStringLiteral("XTWH_GongSiLiuShuiXiangXi_SJB"),
                      {{"LS_YuanGongID", session().operatorId()},
-                      {"LS_DanHao", DanHao},
-                      {"LS_LeiBie", LeiBie},
-                      {"LS_MingCheng", MingCheng},
-                      {"LS_JSMingCheng", JSMingCheng},
-                      {"LS_ShouRuJinE", ShouRuJinE, true},
-                      {"LS_ZhiChuJine", ZhiChuJine, true},
-                      {"LS_ChengBenJinE", ChengBenJinE, true},
-                      {"LS_JSFangShi", JSFangShi},
-                      {"LS_ShuoMing", ShuoMing},
+                      {"LS_DanHao", e.DanHao},
+                      {"LS_LeiBie", e.LeiBie},
+                      {"LS_MingCheng", e.MingCheng},
+                      {"LS_JSMingCheng", e.JSMingCheng},
+                      {"LS_ShouRuJinE", amount(e.ShouRuJinE)},
+                      {"LS_ZhiChuJine", amount(e.ZhiChuJine)},
+                      {"LS_ChengBenJinE", amount(e.ChengBenJinE)},
+                      {"LS_JSFangShi", e.JSFangShi},
+                      {"LS_ShuoMing", e.ShuoMing},
                       {"LS_NianFen", TextFormats::yearText()},
                       {"LS_YueDu", TextFormats::monthText()},
                       {"LS_LRiQi", TextFormats::dayText()},
@@ -472,116 +446,96 @@ bool TGGShiWu::SW_GongSiLiuShui(Posting &posting, const QString &DanHao, const Q
 }
 
 bool TGGShiWu::SW_ChanPinKuCunBianDong(Posting &posting, const QString &LeiBie, const QString &BianHao,
-                                       const QString &MingCheng, const QString &ShuLiang,
-                                       const QString &DanJia, const QString &ShuoMing)
+                                       const QString &MingCheng, Quantity ShuLiang, std::optional<Money> DanJia,
+                                       const QString &ShuoMing)
 {
     const bool stockIn = LeiBie == u"入库";
     if (!stockIn && LeiBie != u"出库")
         return true;
-    const std::optional<Money> quantity = Money::parse(ShuLiang);
-    if (!quantity)
-        return rejectNumber(posting, QStringLiteral("ShuLiang"), ShuLiang);
-    const std::optional<int> affected = changeStock(posting, BianHao, stockIn ? *quantity : -*quantity);
+    const std::optional<int> affected = changeStock(posting, BianHao, stockIn ? ShuLiang : -ShuLiang);
     if (!affected)
         return false;
     if (*affected > 0 || !stockIn)
         return true;
-    return createProduct(posting, BianHao, MingCheng, *quantity, DanJia, ShuoMing);
+    return createProduct(posting, BianHao, MingCheng, ShuLiang, DanJia, ShuoMing);
 }
 
 bool TGGShiWu::SW_ChanPinKuCunXiuGai(Posting &posting, const QString &BianHao, const QString &MingCheng,
-                                     const QString &ShuLiang, const QString &DanJia, const QString &ShuoMing)
+                                     Quantity ShuLiang, std::optional<Money> DanJia, const QString &ShuoMing)
 {
-    const std::optional<Money> quantity = Money::parse(ShuLiang);
-    if (!quantity)
-        return rejectNumber(posting, QStringLiteral("ShuLiang"), ShuLiang);
     const std::optional<int> affected =
         post(posting,
              QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=?,CP_ShiJian=? WHERE CP_BianHao=?"),
-             {quantity->toString(), TextFormats::now(), BianHao.trimmed()});
+             {ShuLiang.toString(), TextFormats::now(), BianHao.trimmed()});
     if (!affected)
         return false;
     if (*affected > 0)
         return true;
-    return createProduct(posting, BianHao, MingCheng, *quantity, DanJia, ShuoMing);
+    return createProduct(posting, BianHao, MingCheng, ShuLiang, DanJia, ShuoMing);
 }
 
-bool TGGShiWu::SW_KuCunDan(Posting &posting, const QString &DanHao, const QString &LeiXing,
-                           const QString &YeWuYuanID, const QString &YeWuID, const QString &FaHuoFangShi,
-                           const QString &FaHuoRiQi, const QString &ZhiFuFangShi, const QString &YouHuiLu,
-                           const QString &YouHuiJinE, const QString &FeiYong, const QString &ShuiShou,
-                           const QString &ShouKuanZhangHu, const QString &HeJiShuLiAng,
-                           const QString &HeJiJinE, const QString &YouHuiHouJinE, const QString &ShiShouJinE,
-                           const QString &KaiPiaoJinE, const QString &JieSuanQiXian, const QString &JiFen,
-                           const QString &ShuoMing, const QString &BeiZhu)
+bool TGGShiWu::SW_KuCunDan(Posting &posting, const StockDocument &d)
 {
     return insertRow(posting, QStringLiteral("XSYW_KuCunBianDing_SJB"),
-                     {{"BD_DanHao", DanHao},
-                      {"BD_LeiXing", LeiXing},
+                     {{"BD_DanHao", d.DanHao},
+                      {"BD_LeiXing", d.LeiXing},
                       {"BD_CaoZuoYuanID", session().operatorId()},
-                      {"BD_YeWuYuanID", YeWuYuanID},
-                      {"BD_YeWuID", YeWuID},
-                      {"BD_FaHuoFangShi", FaHuoFangShi},
-                      {"BD_FaHuoRiQi", FaHuoRiQi},
-                      {"BD_ZhiFuFangShi", ZhiFuFangShi},
-                      {"BD_YouHuiLu", YouHuiLu, true},
-                      {"BD_YouHuiJinE", YouHuiJinE, true},
-                      {"BD_FeiYong", FeiYong, true},
-                      {"BD_ShuiShou", ShuiShou, true},
-                      {"BD_ShouKuanZhangHu", ShouKuanZhangHu},
-                      {"BD_HeJiShuLiAng", HeJiShuLiAng, true},
-                      {"BD_HeJiJinE", HeJiJinE, true},
-                      {"BD_YouHuiHouJinE", YouHuiHouJinE, true},
-                      {"BD_ShiShouJinE", ShiShouJinE, true},
-                      {"BD_KaiPiaoJinE", KaiPiaoJinE, true},
-                      {"BD_JieSuanQiXian", JieSuanQiXian},
-                      {"BD_JiFen", JiFen, true},
-                      {"BD_ShuoMing", ShuoMing},
-                      {"BD_BeiZhu", BeiZhu},
+                      {"BD_YeWuYuanID", d.YeWuYuanID},
+                      {"BD_YeWuID", d.YeWuID},
+                      {"BD_FaHuoFangShi", d.FaHuoFangShi},
+                      {"BD_FaHuoRiQi", d.FaHuoRiQi},
+                      {"BD_ZhiFuFangShi", d.ZhiFuFangShi},
+                      {"BD_YouHuiLu", amount(d.YouHuiLu)},
+                      {"BD_YouHuiJinE", amount(d.YouHuiJinE)},
+                      {"BD_FeiYong", amount(d.FeiYong)},
+                      {"BD_ShuiShou", amount(d.ShuiShou)},
+                      {"BD_ShouKuanZhangHu", d.ShouKuanZhangHu},
+                      {"BD_HeJiShuLiAng", amount(d.HeJiShuLiAng)},
+                      {"BD_HeJiJinE", amount(d.HeJiJinE)},
+                      {"BD_YouHuiHouJinE", amount(d.YouHuiHouJinE)},
+                      {"BD_ShiShouJinE", amount(d.ShiShouJinE)},
+                      {"BD_KaiPiaoJinE", amount(d.KaiPiaoJinE)},
+                      {"BD_JieSuanQiXian", d.JieSuanQiXian},
+                      {"BD_JiFen", amount(d.JiFen)},
+                      {"BD_ShuoMing", d.ShuoMing},
+                      {"BD_BeiZhu", d.BeiZhu},
                       {"BD_ShiJian", TextFormats::now()},
                       {"BD_RiQi", TextFormats::today()}});
 }
 
-bool TGGShiWu::SW_BianDongDanXiangXi(Posting &posting, const QString &DanHao, const QString &BianHao,
-                                     const QString &ShuLiang, const QString &DanJia, const QString &HeJi,
-                                     const QString &SheKou, const QString &ZhiBaoShiJian,
-                                     const QString &BaoXiuRiQi, const QString &ShuoMing,
-                                     const QString &BeiZhu)
+bool TGGShiWu::SW_BianDongDanXiangXi(Posting &posting, const StockDocumentLine &l)
 {
     return insertRow(posting, QStringLiteral("XSYW_ChanPinKuCunBianDingXiangXi_SJB"),
-                     {{"XX_DanHao", DanHao},
-                      {"XX_BianHaoID", BianHao},
-                      {"XX_ShuLiang", ShuLiang, true},
-                      {"XX_DanJia", DanJia, true},
-                      {"XX_HeJi", HeJi, true},
-                      {"XX_SheKou", SheKou},
-                      {"XX_ZhiBaoShiJian", ZhiBaoShiJian},
-                      {"XX_BaoXiuRiQi", BaoXiuRiQi},
-                      {"XX_ShuoMing", ShuoMing},
-                      {"XX_BeiZhu", BeiZhu},
+                     {{"XX_DanHao", l.DanHao},
+                      {"XX_BianHaoID", l.BianHao},
+                      {"XX_ShuLiang", amount(l.ShuLiang)},
+                      {"XX_DanJia", amount(l.DanJia)},
+                      {"XX_HeJi", amount(l.HeJi)},
+                      {"XX_SheKou", l.SheKou},
+                      {"XX_ZhiBaoShiJian", l.ZhiBaoShiJian},
+                      {"XX_BaoXiuRiQi", l.BaoXiuRiQi},
+                      {"XX_ShuoMing", l.ShuoMing},
+                      {"XX_BeiZhu", l.BeiZhu},
                       {"XX_ShiJian", TextFormats::now()},
                       {"XX_RiQi", TextFormats::today()}});
 }
 
-bool TGGShiWu::SW_ChuRuKuTongJi(Posting &posting, const QString &DanHao, const QString &CaoZuoYuanID,
-                                const QString &KeHuID, const QString &LeiBieID, const QString &BianHao,
-                                const QString &ShuLiang, const QString &DanJia, const QString &HeJi,
-                                const QString &ShuoMing, const QString &BeiZhu)
+bool TGGShiWu::SW_ChuRuKuTongJi(Posting &posting, const StockStatistic &t)
 {
     return insertRow(posting, QStringLiteral("XSYW_ChanPinChuRuKuTongJi_SJB"),
-                     {{"TJ_DanHao", DanHao},
-                      {"TJ_CaoZuoYuanID", CaoZuoYuanID},
-                      {"TJ_KeHuID", KeHuID},
-                      {"TJ_LeiBieID", LeiBieID},
-                      {"TJ_BianHao", BianHao},
-                      {"TJ_ShuLiang", ShuLiang, true},
-                      {"TJ_DanJia", DanJia, true},
-                      {"TJ_HeJi", HeJi, true},
+                     {{"TJ_DanHao", t.DanHao},
+                      {"TJ_CaoZuoYuanID", t.CaoZuoYuanID},
+                      {"TJ_KeHuID", t.KeHuID},
+                      {"TJ_LeiBieID", t.LeiBieID},
+                      {"TJ_BianHao", t.BianHao},
+                      {"TJ_ShuLiang", amount(t.ShuLiang)},
+                      {"TJ_DanJia", amount(t.DanJia)},
+                      {"TJ_HeJi", amount(t.HeJi)},
                       {"TJ_Nian", TextFormats::yearText()},
                       {"TJ_Yue", TextFormats::monthText()},
                       {"TJ_Ri", TextFormats::dayText()},
-                      {"TJ_ShuoMing", ShuoMing},
-                      {"TJ_BeiZhu", BeiZhu},
+                      {"TJ_ShuoMing", t.ShuoMing},
+                      {"TJ_BeiZhu", t.BeiZhu},
                       {"TJ_ShiJian", TextFormats::now()},
                       {"TJ_RiQi", TextFormats::today()}});
 }

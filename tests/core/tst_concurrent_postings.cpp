@@ -1,4 +1,5 @@
 #include "money.h"
+#include "money_literal.h"
 #include "posting.h"
 #include "scripted_messages.h"
 #include "session.h"
@@ -33,10 +34,10 @@ void postRepeatedly(const ShopSettings &settings, const QString &connectionName,
         const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         for (int i = 0; i < PostingsPerConnection; ++i) {
             Posting posting(db);
-            if (!TGGShiWu::SW_XiuGqiHuiYuanYuE(posting, "3", "QH000001", "1", "0.10", "0")
-                || !TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", "YG002", "0.01")
-                || !TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", "现金", "0.25")
-                || !TGGShiWu::SW_ChanPinKuCunBianDong(posting, "出库", "CP00001", "", "1", "0", ""))
+            if (!TGGShiWu::SW_XiuGqiHuiYuanYuE(posting, "3", "QH000001", 1_yuan, 0.10_yuan, 0_yuan)
+                || !TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", "YG002", 0.01_yuan)
+                || !TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", "现金", 0.25_yuan)
+                || !TGGShiWu::SW_ChanPinKuCunBianDong(posting, "出库", "CP00001", "", 1_yuan, 0_yuan, ""))
                 continue;
             if (posting.commit())
                 ++committed;

@@ -1,4 +1,5 @@
 #include "money.h"
+#include "money_literal.h"
 #include "posting.h"
 #include "scripted_messages.h"
 #include "session.h"
@@ -42,7 +43,8 @@ private Q_SLOTS:
     void stocktakeSetsTheQuantity();
     void textArgumentsAreStoredVerbatim_data();
     void textArgumentsAreStoredVerbatim();
-    void nonNumberAmountFailsThePosting();
+    void failedStepFailsThePosting();
+    void logEntryBelongsToThePosting();
 
 private:
     std::unique_ptr<ShopFixture> m_fixture;
@@ -237,7 +239,7 @@ void tst_SharedRoutines::memberModes()
     addMember(*m_fixture, "QH000001");
     {
         Posting posting;
-        QVERIFY(R::SW_XiuGqiHuiYuanYuE(posting, mode, " QH000001 ", "2.5", "50", "1", "ignored"));
+        QVERIFY(R::SW_XiuGqiHuiYuanYuE(posting, mode, " QH000001 ", 2.5_yuan, 50_yuan, 1_yuan));
         QVERIFY(posting.commit());
     }
     QSqlQuery row(m_fixture->shop());
@@ -254,27 +256,26 @@ void tst_SharedRoutines::memberFailuresRollBackTheCaller_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("member");
-    QTest::addColumn<QString>("money");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing member") << "3" << "QH999999" << "50" << "会员不存在";
-    QTest::newRow("non-number") << "3" << "QH000001" << "fifty" << "会员金额处理失败";
-    QTest::newRow("unknown mode") << "9" << "QH000001" << "50" << "会员金额处理失败";
-    QTest::newRow("unknown mode, missing member") << "9" << "QH999999" << "50" << "会员不存在";
+    QTest::newRow("missing member") << "3" << "QH999999" << "会员不存在";
+    QTest::newRow("unknown mode") << "9" << "QH000001" << "会员金额处理失败";
+    QTest::newRow("mode not a number") << "3a" << "QH000001" << "会员金额处理失败";
+    QTest::newRow("unknown mode, missing member") << "9" << "QH999999" << "会员不存在";
 }
 
 void tst_SharedRoutines::memberFailuresRollBackTheCaller()
 {
     QFETCH(QString, mode);
     QFETCH(QString, member);
-    QFETCH(QString, money);
     QFETCH(QString, message);
     addMember(*m_fixture, "QH000001");
     {
         Posting posting;
-        QVERIFY(R::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", "YG001", "1"));
-        QVERIFY(R::SW_KuCunDan(posting, "XJ1", "充值", "", member, "", "", "现金", "", "0", "", "", "", "", "50", "",
-                               "50", "", "", "0", "", ""));
-        QVERIFY(!R::SW_XiuGqiHuiYuanYuE(posting, mode, member, "0", money, "0"));
+        QVERIFY(R::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", "YG001", 1_yuan));
+        QVERIFY(R::SW_KuCunDan(posting, {.DanHao = "XJ1", .LeiXing = "充值", .YeWuID = member, .ZhiFuFangShi = "现金",
+                                         .YouHuiJinE = 0_yuan, .HeJiJinE = 50_yuan, .ShiShouJinE = 50_yuan,
+                                         .JiFen = 0_yuan}));
+        QVERIFY(!R::SW_XiuGqiHuiYuanYuE(posting, mode, member, 0_yuan, 50_yuan, 0_yuan));
         QVERIFY(!posting.isOpen());
         QVERIFY(!posting.commit());
     }
@@ -287,34 +288,29 @@ void tst_SharedRoutines::operatorAmount_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("employee");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("result");
+    QTest::addColumn<Money>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("income") << "收入" << " YG002 " << "12.5" << true << "112.50";
-    QTest::newRow("expense") << "支出" << "YG002" << "120" << true << "-20.00";
-    QTest::newRow("other kind changes nothing") << "转账" << "YG002" << "5" << true << "100.00";
-    QTest::newRow("missing employee changes nothing") << "收入" << "YG404" << "5" << true << "100.00";
-    QTest::newRow("missing employee, non-number") << "收入" << "YG404" << "x" << true << "100.00";
-    QTest::newRow("non-number") << "收入" << "YG002" << "x" << false << "100.00";
+    QTest::newRow("income") << "收入" << " YG002 " << 12.5_yuan << "112.50";
+    QTest::newRow("expense") << "支出" << "YG002" << 120_yuan << "-20.00";
+    QTest::newRow("other kind changes nothing") << "转账" << "YG002" << 5_yuan << "100.00";
+    QTest::newRow("missing employee changes nothing") << "收入" << "YG404" << 5_yuan << "100.00";
 }
 
 void tst_SharedRoutines::operatorAmount()
 {
     QFETCH(QString, kind);
     QFETCH(QString, employee);
-    QFETCH(QString, value);
-    QFETCH(bool, result);
+    QFETCH(Money, value);
     QFETCH(QString, expected);
     m_fixture->exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_YeWuJinE) VALUES(?,?,100)",
                     {"YG002", "李四"});
     {
         Posting posting;
-        QCOMPARE(R::SW_XiuGaiCaoZuoYuanJinE(posting, kind, employee, value), result);
-        if (result)
-            QVERIFY(posting.commit());
+        QVERIFY(R::SW_XiuGaiCaoZuoYuanJinE(posting, kind, employee, value));
+        QVERIFY(posting.commit());
     }
     QCOMPARE(amount("SELECT YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB"), expected);
-    QCOMPARE(m_messages->texts(), result ? QStringList() : QStringList{"操作员金额处理失败"});
+    QVERIFY(m_messages->texts().isEmpty());
 }
 
 void tst_SharedRoutines::companyAccounts_data()
@@ -339,7 +335,7 @@ void tst_SharedRoutines::companyAccounts()
     QFETCH(QString, expected);
     {
         Posting posting;
-        QVERIFY(R::SW_XiuGaiGongSiZhangHuJinE(posting, direction, kind, "10.25"));
+        QVERIFY(R::SW_XiuGaiGongSiZhangHuJinE(posting, direction, kind, 10.25_yuan));
         QVERIFY(posting.commit());
     }
     QCOMPARE(amount("SELECT " + column + " FROM XTWH_GongSiJiBenXinXi_SJB WHERE GS_GongSiID=?", {"GS001"}), expected);
@@ -353,8 +349,10 @@ void tst_SharedRoutines::missingCompanyRowRollsBack()
     for (const QString kind : {"现金", "信用卡"}) {
         m_messages->clear();
         Posting posting;
-        QVERIFY(R::SW_GongSiLiuShui(posting, "XS1", "收入", "产品销售", "", "10", "0", "0", "现金", ""));
-        QVERIFY(!R::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", kind, "10"));
+        QVERIFY(R::SW_GongSiLiuShui(posting, {.DanHao = "XS1", .LeiBie = "收入", .MingCheng = "产品销售",
+                                              .ShouRuJinE = 10_yuan, .ZhiChuJine = 0_yuan, .ChengBenJinE = 0_yuan,
+                                              .JSFangShi = "现金"}));
+        QVERIFY(!R::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", kind, 10_yuan));
         QVERIFY(!posting.isOpen());
         QCOMPARE(m_messages->texts(), QStringList{"公司账户结算失败"});
     }
@@ -365,28 +363,28 @@ void tst_SharedRoutines::stockChanges_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<Quantity>("quantity");
     QTest::addColumn<int>("products");
     QTest::addColumn<QString>("stock");
-    QTest::newRow("in, existing") << "入库" << " CP00001 " << "2.5" << 1 << "12.50";
-    QTest::newRow("out, existing, may go negative") << "出库" << "CP00001" << "12" << 1 << "-2.00";
-    QTest::newRow("out, missing does nothing") << "出库" << "CP09999" << "3" << 1 << "10.00";
-    QTest::newRow("unknown kind does nothing") << "调拨" << "CP00001" << "3" << 1 << "10.00";
-    QTest::newRow("in, missing creates the product") << "入库" << "CP09999" << "3" << 2 << "10.00";
+    QTest::newRow("in, existing") << "入库" << " CP00001 " << 2.5_yuan << 1 << "12.50";
+    QTest::newRow("out, existing, may go negative") << "出库" << "CP00001" << 12_yuan << 1 << "-2.00";
+    QTest::newRow("out, missing does nothing") << "出库" << "CP09999" << 3_yuan << 1 << "10.00";
+    QTest::newRow("unknown kind does nothing") << "调拨" << "CP00001" << 3_yuan << 1 << "10.00";
+    QTest::newRow("in, missing creates the product") << "入库" << "CP09999" << 3_yuan << 2 << "10.00";
 }
 
 void tst_SharedRoutines::stockChanges()
 {
     QFETCH(QString, kind);
     QFETCH(QString, code);
-    QFETCH(QString, quantity);
+    QFETCH(Quantity, quantity);
     QFETCH(int, products);
     QFETCH(QString, stock);
     m_fixture->exec("INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_MingCheng,CP_ShuLiang) VALUES(?,?,10)",
                     {"CP00001", "奶粉"});
     {
         Posting posting;
-        QVERIFY(R::SW_ChanPinKuCunBianDong(posting, kind, code, "新品", quantity, "8.8", "入库新建"));
+        QVERIFY(R::SW_ChanPinKuCunBianDong(posting, kind, code, "新品", quantity, 8.8_yuan, "入库新建"));
         QVERIFY(posting.commit());
     }
     QCOMPARE(count("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB"), products);
@@ -403,8 +401,8 @@ void tst_SharedRoutines::stocktakeSetsTheQuantity()
     m_fixture->exec("INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_ShuLiang) VALUES(?,10)", {"CP00001"});
     {
         Posting posting;
-        QVERIFY(R::SW_ChanPinKuCunXiuGai(posting, "CP00001 ", "奶粉", "7.456", "", "盘点"));
-        QVERIFY(R::SW_ChanPinKuCunXiuGai(posting, "CP00002", "尿布", "4", "2", "盘点新建"));
+        QVERIFY(R::SW_ChanPinKuCunXiuGai(posting, "CP00001 ", "奶粉", 7.456_yuan, std::nullopt, "盘点"));
+        QVERIFY(R::SW_ChanPinKuCunXiuGai(posting, "CP00002", "尿布", 4_yuan, 2_yuan, "盘点新建"));
         QVERIFY(posting.commit());
     }
     QCOMPARE(amount("SELECT CP_ShuLiang FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao=?", {"CP00001"}), QString("7.46"));
@@ -431,20 +429,22 @@ void tst_SharedRoutines::textArgumentsAreStoredVerbatim()
     session().CaoZuoYuanID = payload;
     {
         Posting posting;
-        QVERIFY(R::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", payload, "9"));
-        QVERIFY(R::SW_YuanGongLiuShui(posting, payload, payload, payload, payload, payload, "9", "0", payload,
-                                      payload, "0", payload, payload));
-        QVERIFY(R::SW_XiuGqiHuiYuanYuE(posting, "1", payload, "9", "0", "0"));
-        QVERIFY(R::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", "现金", "9"));
-        QVERIFY(R::SW_GongSiLiuShui(posting, payload, payload, payload, payload, "9", "0", "0", payload, payload));
-        QVERIFY(R::SW_KuCunDan(posting, payload, payload, payload, payload, payload, payload, payload, "0", "0", "0",
-                               "0", payload, "1", "9", "9", "9", "0", payload, "9", payload, payload));
-        QVERIFY(R::SW_ChanPinKuCunBianDong(posting, "出库", payload, payload, "1", "9", payload));
-        QVERIFY(R::SW_BianDongDanXiangXi(posting, payload, payload, "1", "9", "9", payload, payload, payload, payload,
-                                         payload));
-        QVERIFY(R::SW_ChuRuKuTongJi(posting, payload, payload, payload, payload, payload, "1", "9", "9", payload,
-                                    payload));
-        QVERIFY(R::SW_CaoZuoJiLu(payload, payload, payload, payload));
+        QVERIFY(R::SW_XiuGaiCaoZuoYuanJinE(posting, "收入", payload, 9_yuan));
+        QVERIFY(R::SW_YuanGongLiuShui(posting, {payload, payload, payload, payload, payload, 9_yuan, 0_yuan, payload,
+                                                payload, 0_yuan, payload, payload}));
+        QVERIFY(R::SW_XiuGqiHuiYuanYuE(posting, "1", payload, 9_yuan, 0_yuan, 0_yuan));
+        QVERIFY(R::SW_XiuGaiGongSiZhangHuJinE(posting, "收入", "现金", 9_yuan));
+        QVERIFY(R::SW_GongSiLiuShui(posting, {payload, payload, payload, payload, 9_yuan, 0_yuan, 0_yuan, payload,
+                                              payload}));
+        QVERIFY(R::SW_KuCunDan(posting, {payload, payload, payload, payload, payload, payload, payload, 0_yuan, 0_yuan,
+                                         0_yuan, 0_yuan, payload, 1_yuan, 9_yuan, 9_yuan, 9_yuan, 0_yuan, payload,
+                                         9_yuan, payload, payload}));
+        QVERIFY(R::SW_ChanPinKuCunBianDong(posting, "出库", payload, payload, 1_yuan, 9_yuan, payload));
+        QVERIFY(R::SW_BianDongDanXiangXi(posting, {payload, payload, 1_yuan, 9_yuan, 9_yuan, payload, payload, payload,
+                                                   payload, payload}));
+        QVERIFY(R::SW_ChuRuKuTongJi(posting, {payload, payload, payload, payload, payload, 1_yuan, 9_yuan, 9_yuan,
+                                              payload, payload}));
+        QVERIFY(R::SW_CaoZuoJiLu(posting, payload, payload, payload, payload));
         QVERIFY(posting.commit());
     }
     QCOMPARE(amount("SELECT YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?", {payload}), QString("9.00"));
@@ -467,18 +467,47 @@ void tst_SharedRoutines::textArgumentsAreStoredVerbatim()
     QVERIFY(m_messages->shown().isEmpty());
 }
 
-void tst_SharedRoutines::nonNumberAmountFailsThePosting()
+// A step that fails (here a document number already booked) stops the whole
+// posting: later routines write nothing and the commit is refused.
+void tst_SharedRoutines::failedStepFailsThePosting()
 {
+    addMember(*m_fixture, "QH000001");
+    m_fixture->exec("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao) VALUES(?)", {"XS1"});
     {
         Posting posting;
-        QVERIFY(R::SW_GongSiLiuShui(posting, "XS1", "收入", "产品销售", "", "10", "0", "", "现金", ""));
-        QVERIFY(!R::SW_BianDongDanXiangXi(posting, "XS1", "CP00001", "two", "1", "2", "", "", "", "", ""));
+        QVERIFY(R::SW_GongSiLiuShui(posting, {.DanHao = "XS1", .LeiBie = "收入", .ShouRuJinE = 10_yuan}));
+        QVERIFY(!R::SW_KuCunDan(posting, {.DanHao = "XS1", .LeiXing = "销售"}));
         QVERIFY(posting.hasFailed());
-        QVERIFY(!R::SW_ChuRuKuTongJi(posting, "XS1", "YG001", "", "销售", "CP00001", "1", "1", "1", "", ""));
+        QVERIFY(posting.failedOnUniqueKey());
+        QVERIFY(!R::SW_ChuRuKuTongJi(posting, {.DanHao = "XS1", .BianHao = "CP00001", .ShuLiang = 1_yuan}));
+        QVERIFY(!R::SW_XiuGqiHuiYuanYuE(posting, "1", "QH000001", 5_yuan, 0_yuan, 0_yuan));
+        QVERIFY(!R::SW_CaoZuoJiLu(posting, "产品销售管理", "产品销售", "销售成功", "XS1"));
         QVERIFY(!posting.commit());
     }
     QCOMPARE(count("XTWH_GongSiLiuShuiXiangXi_SJB"), 0);
-    QCOMPARE(count("XSYW_ChanPinKuCunBianDingXiangXi_SJB"), 0);
+    QCOMPARE(count("XSYW_ChanPinChuRuKuTongJi_SJB"), 0);
+    QCOMPARE(count("YGZL_YuanGongCaoZuoJiLu_SJB"), 0);
+    QCOMPARE(amount("SELECT KH_DangQianJiFen FROM KHZL_KeHuZiLiaoXiangXi_SJB"), QString("10.00"));
+    // The caller reports the failed step; the balance routine adds no message.
+    QVERIFY(m_messages->shown().isEmpty());
+}
+
+// The log entry of a posting belongs to it: rolled back with it, committed with it.
+void tst_SharedRoutines::logEntryBelongsToThePosting()
+{
+    {
+        Posting posting;
+        QVERIFY(R::SW_CaoZuoJiLu(posting, "会员充值管理", "会员充值", "充值成功", "rolled back"));
+    }
+    {
+        Posting posting;
+        QVERIFY(R::SW_CaoZuoJiLu(posting, "会员充值管理", "会员充值", "充值成功", "kept"));
+        QVERIFY(posting.commit());
+    }
+    QCOMPARE(count("YGZL_YuanGongCaoZuoJiLu_SJB"), 1);
+    QCOMPARE(text("SELECT JL_ShuoMing FROM YGZL_YuanGongCaoZuoJiLu_SJB"), QString("kept"));
+    QCOMPARE(text("SELECT JL_YuanGongID FROM YGZL_YuanGongCaoZuoJiLu_SJB"), QString("YG002"));
+    QCOMPARE(text("SELECT JL_ShiJian FROM YGZL_YuanGongCaoZuoJiLu_SJB"), QString("2026-12-14 10:30:00"));
 }
 
 QTEST_MAIN(tst_SharedRoutines)
