@@ -77,6 +77,19 @@ double timeRaw(const QString &statement)
     });
 }
 
+// The engine walking the key alone to a row: what a deep page cannot beat.
+double timeKeyOnly(qint64 offset)
+{
+    QSqlQuery query(shop());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT JL_ID FROM YGZL_YuanGongCaoZuoJiLu_SJB ORDER BY JL_ID DESC")
+                  + SqlDialect::of(shop()).limit(1, offset));
+    return medianMicros(Repeats, [&] {
+        if (!query.exec() || !query.next())
+            qFatal("key-only query failed");
+    });
+}
+
 void measure(const QString &engine)
 {
     const int lastPage = int((Rows + PageSize - 1) / PageSize);
@@ -105,7 +118,11 @@ void measure(const QString &engine)
     printRow(engine, QStringLiteral("with gaps: last page (vs first)"), timePage(last), first);
     PageRequest jump = logPage(middlePage);
     jump.RowCount = Rows - 3;
-    printRow(engine, QStringLiteral("with gaps: typed middle page (vs first)"), timePage(jump), first);
+    const double typed = timePage(jump);
+    printRow(engine, QStringLiteral("with gaps: typed middle page (vs first)"), typed, first);
+    const double keyOnly = timeKeyOnly(qint64(middlePage - 1) * PageSize);
+    printRow(engine, QStringLiteral("engine: key-only OFFSET to the middle page"), keyOnly, 0);
+    printRow(engine, QStringLiteral("with gaps: typed middle page (vs key-only OFFSET)"), typed, keyOnly);
 }
 
 void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)

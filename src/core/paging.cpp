@@ -144,6 +144,32 @@ PageResult runFetch(const QSqlDatabase &db, const PageRequest &request, const Ke
     return result;
 }
 
+// A deep page by plain OFFSET walks whole rows. Walking the key alone to the
+// page's first key, then reading the page from that key, touches far less
+// (a deferred join). Nothing when the key lookup failed.
+std::optional<Fetch> fromFirstKey(const QSqlDatabase &db, const PageRequest &request, const KeyOrder &order,
+                                  const Fetch &fetch, QString *error)
+{
+    PageRequest keyOnly = request;
+    keyOnly.SelectStr = request.FdName;
+    const Fetch probe{fetch.extraCondition, fetch.extraValues, fetch.reversed, fetch.offset, 1};
+    QSqlQuery *query = Sql::prepared(db, statementFor(keyOnly, order, probe, SqlDialect::of(db)));
+    if (!Sql::run(query, request.WhereValues + fetch.extraValues)) {
+        *error = query ? query->lastError().text() : QStringLiteral("cannot prepare the key query");
+        return std::nullopt;
+    }
+    const QVariant firstKey = query->next() ? query->value(0) : QVariant();
+    query->finish();
+    if (firstKey.isNull())
+        return Fetch{QStringLiteral("1=0"), {}, false, 0, 0};
+    const bool ascending = order.descending == fetch.reversed;
+    QString condition = QStringLiteral("%1 %2 ?").arg(request.FdName, ascending ? QStringLiteral(">=")
+                                                                                 : QStringLiteral("<="));
+    if (!fetch.extraCondition.isEmpty())
+        condition = fetch.extraCondition + QStringLiteral(" AND ") + condition;
+    return Fetch{condition, fetch.extraValues + QVariantList{firstKey}, fetch.reversed, 0, fetch.limit};
+}
+
 void setAnchor(PageResult &result, const PageRequest &request)
 {
     if (result.rows.isEmpty() || result.rows.first().indexOf(request.FdName) < 0)
@@ -183,6 +209,12 @@ PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request)
                 return result;
             }
         }
+    }
+    if (best.offset > request.PageSize && order.byKey) {
+        const std::optional<Fetch> deferred = fromFirstKey(db, request, order, best, &result.error);
+        if (!deferred)
+            return result;
+        best = *deferred;
     }
     result = runFetch(db, request, order, best);
     setAnchor(result, request);
