@@ -489,3 +489,14 @@ CREATE TABLE DXPT_WangLuoZhangHuXiangXi_SJB (
     ZH_Email     TEXT,
     ZH_ShuoMing  TEXT
 );
+
+-- Lists page deep by key: walking an index of the key alone is several times
+-- cheaper than walking the table, whose pages hold whole rows.
+CREATE INDEX ix_KHZL_KeHuZiLiaoXiangXi_key ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_ID);
+CREATE INDEX ix_YGZL_YuanGongCaoZuoJiLu_key ON YGZL_YuanGongCaoZuoJiLu_SJB (JL_ID);
+CREATE INDEX ix_YGZL_YuanGongShouZhi_key ON YGZL_YuanGongShouZhi_SJB (SH_ID);
+CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_key ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_ID);
+CREATE INDEX ix_XSYW_ChanPinjiBenZiLiaoXiangXi_key ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_ID);
+CREATE INDEX ix_XSYW_KuCunBianDing_key ON XSYW_KuCunBianDing_SJB (BD_ID);
+CREATE INDEX ix_XSYW_ChanPinKuCunBianDingXiangXi_key ON XSYW_ChanPinKuCunBianDingXiangXi_SJB (XX_ID);
+CREATE INDEX ix_XSYW_ChanPinChuRuKuTongJi_key ON XSYW_ChanPinChuRuKuTongJi_SJB (TJ_ID);

@@ -100,23 +100,34 @@ std::optional<Fetch> fromEnd(const PageRequest &request, const KeyOrder &order, 
 }
 
 // An unfiltered table whose keys have no gaps holds the n-th row at key
-// MIN + n (or MAX - n): the page is sought directly. The density test runs in
-// the same statement, so a table with gaps simply returns no rows.
-std::optional<Fetch> fromDenseKey(const PageRequest &request, const KeyOrder &order, qint64 offset)
+// MIN + n (or MAX - n): the page is sought directly. The density is checked
+// first, by two index probes, so that a table with gaps costs nothing more.
+std::optional<Fetch> fromDenseKey(const QSqlDatabase &db, const PageRequest &request, const KeyOrder &order,
+                                  qint64 offset)
 {
     if (!request.RowCount || !order.byKey || !request.WhereStr.trimmed().isEmpty()
         || !isPlainTable(request.FromStr))
         return std::nullopt;
     const QString key = request.FdName;
-    const QString table = request.FromStr.trimmed();
-    // MAX and MIN in separate subqueries: each is one index probe, together
+    // MIN and MAX in separate subqueries: each is one index probe, together
     // SQLite would scan the table.
-    const QString dense = QStringLiteral("(SELECT MAX(%1) FROM %2) - (SELECT MIN(%1) FROM %2) + 1 = ?").arg(key, table);
-    const QString start = order.descending
-                              ? QStringLiteral("%1 <= (SELECT MAX(%1) FROM %2) - ?").arg(key, table)
-                              : QStringLiteral("%1 >= (SELECT MIN(%1) FROM %2) + ?").arg(key, table);
-    return Fetch{start + QStringLiteral(" AND ") + dense, {offset, *request.RowCount}, false, 0,
-                 request.PageSize};
+    QSqlQuery *query = Sql::prepared(db, QStringLiteral("SELECT (SELECT MIN(%1) FROM %2), (SELECT MAX(%1) FROM %2)")
+                                             .arg(key, request.FromStr.trimmed()));
+    if (!Sql::run(query, {}) || !query->next()) {
+        if (query)
+            query->finish();
+        return std::nullopt;
+    }
+    bool minOk = false;
+    bool maxOk = false;
+    const qint64 first = query->value(0).toLongLong(&minOk);
+    const qint64 last = query->value(1).toLongLong(&maxOk);
+    query->finish();
+    if (!minOk || !maxOk || last - first + 1 != *request.RowCount)
+        return std::nullopt;
+    if (order.descending)
+        return Fetch{QStringLiteral("%1 <= ?").arg(key), {last - offset}, false, 0, request.PageSize};
+    return Fetch{QStringLiteral("%1 >= ?").arg(key), {first + offset}, false, 0, request.PageSize};
 }
 
 qint64 cost(const std::optional<Fetch> &fetch)
@@ -202,12 +213,10 @@ PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request)
             best = *candidate;
     }
     if (best.offset > request.PageSize) {
-        if (const std::optional<Fetch> dense = fromDenseKey(request, order, offset)) {
+        if (const std::optional<Fetch> dense = fromDenseKey(db, request, order, offset)) {
             result = runFetch(db, request, order, *dense);
-            if (!result.ok || !result.rows.isEmpty()) {
-                setAnchor(result, request);
-                return result;
-            }
+            setAnchor(result, request);
+            return result;
         }
     }
     if (best.offset > request.PageSize && order.byKey) {
