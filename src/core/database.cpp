@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -89,6 +93,30 @@ QString ShopSettings::embeddedFile() const
     return QDir::isAbsolutePath(file) ? file : AppPaths::dataFile(file);
 }
 
+namespace {
+
+struct OpenedConnections
+{
+    QMutex mutex;
+    QHash<QString, ShopSettings> settings;
+    QString awayServer;   // "address:port" while a reopen failed
+};
+
+OpenedConnections &opened()
+{
+    static OpenedConnections connections;
+    return connections;
+}
+
+// Connect time-out in seconds: long enough for a server across the shop's
+// network, short enough that a till waiting on a dead server is not frozen long.
+QString serverOptions(int connectTimeout)
+{
+    return QStringLiteral("connect_timeout=%1;application_name=qhclient").arg(connectTimeout);
+}
+
+} // namespace
+
 bool openShopConnection(const QString &connectionName, const ShopSettings &settings, QString *error)
 {
     closeConnection(connectionName);
@@ -108,14 +136,19 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
         db.setDatabaseName(settings.database.trimmed());
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=8;application_name=qhclient"));
+        db.setConnectOptions(serverOptions(8));
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok = db.open();
     if (ok && sqlite)
         ok = configureSqlite(db);
-    if (ok)
+    if (ok) {
+        QMutexLocker lock(&opened().mutex);
+        opened().settings.insert(connectionName, settings);
+        if (!sqlite)
+            opened().awayServer.clear();
         return true;
+    }
     if (error)
         *error = db.lastError().text();
     db = QSqlDatabase();
@@ -148,11 +181,128 @@ void forgetStatements(const QString &connectionName)
         it = it->first.first == connectionName ? statements.erase(it) : std::next(it);
 }
 
+// Kept statements stay where they are, so that callers' pointers stay valid.
+void prepareStatementsAgain(const QSqlDatabase &db)
+{
+    for (auto &[key, query] : preparedStatements()) {
+        if (key.first != db.connectionName())
+            continue;
+        query = QSqlQuery(db);
+        query.setForwardOnly(true);
+        query.prepare(key.second);
+    }
+}
+
+QSet<QString> &connectionsInTransaction()
+{
+    thread_local QSet<QString> names;
+    return names;
+}
+
+// The connection a query runs on (a reopened connection keeps its driver).
+QSqlDatabase databaseOf(const QSqlQuery &query)
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.driver() == query.driver())
+            return db;
+    }
+    return {};
+}
+
+bool isRead(const QString &statement)
+{
+    const QString start = statement.trimmed().left(6).toUpper();
+    return start.startsWith(QLatin1String("SELECT")) || start.startsWith(QLatin1String("WITH"));
+}
+
+// After a lost connection (or one a failed reopen left closed): reopened, and
+// the caller may run a read again.
+bool recovered(const QSqlError &error, const QSqlDatabase &db)
+{
+    return db.isValid() && (ServerConnection::isLost(error) || !db.isOpen()) && ServerConnection::reopen(db);
+}
+
 } // namespace
+
+namespace ServerConnection {
+
+bool isLost(const QSqlError &error)
+{
+    if (error.type() == QSqlError::ConnectionError)
+        return true;
+    static const QStringList signs = {
+        QStringLiteral("server closed the connection"), QStringLiteral("terminating connection"),
+        QStringLiteral("no connection to the server"),  QStringLiteral("could not connect to server"),
+        QStringLiteral("connection to server"),         QStringLiteral("Connection refused"),
+        QStringLiteral("could not send data"),          QStringLiteral("could not receive data"),
+        QStringLiteral("SSL SYSCALL"),                  QStringLiteral("connection not open"),
+    };
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    for (const QString &sign : signs) {
+        if (text.contains(sign, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool reopen(const QSqlDatabase &db)
+{
+    if (connectionsInTransaction().contains(db.connectionName()))
+        return false;
+    ShopSettings settings;
+    {
+        QMutexLocker lock(&opened().mutex);
+        const auto it = opened().settings.constFind(db.connectionName());
+        if (it == opened().settings.constEnd() || it->kind != DatabaseKind::PostgreSQL)
+            return false;
+        settings = *it;
+    }
+    QSqlDatabase connection = db;
+    connection.close();
+    connection.setConnectOptions(serverOptions(3));
+    const bool ok = connection.open();
+    prepareStatementsAgain(connection);
+    QMutexLocker lock(&opened().mutex);
+    opened().awayServer = ok ? QString() : settings.host.trimmed() + QLatin1Char(':')
+                                               + (settings.port.trimmed().isEmpty() ? QStringLiteral("5432")
+                                                                                    : settings.port.trimmed());
+    return ok;
+}
+
+void enterTransaction(const QSqlDatabase &db)
+{
+    connectionsInTransaction().insert(db.connectionName());
+}
+
+void leaveTransaction(const QSqlDatabase &db)
+{
+    connectionsInTransaction().remove(db.connectionName());
+}
+
+QString awayLine()
+{
+    QMutexLocker lock(&opened().mutex);
+    if (opened().awayServer.isEmpty())
+        return {};
+    return QStringLiteral("无法连接数据库服务器 %1，请检查网络或服务器是否已启动。").arg(opened().awayServer);
+}
+
+QString withAwayLine(const QString &message)
+{
+    const QString line = awayLine();
+    return line.isEmpty() ? message : message + QLatin1Char('\n') + line;
+}
+
+} // namespace ServerConnection
 
 void closeConnection(const QString &connectionName)
 {
     forgetStatements(connectionName);
+    {
+        QMutexLocker lock(&opened().mutex);
+        opened().settings.remove(connectionName);
+    }
     if (!QSqlDatabase::contains(connectionName))
         return;
     {
@@ -164,13 +314,35 @@ void closeConnection(const QString &connectionName)
 
 namespace Sql {
 
-bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values)
+namespace {
+
+bool prepareAndRun(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (!query.prepare(statement))
         return false;
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec();
+}
+
+bool bindAndRun(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return query.exec();
+}
+
+} // namespace
+
+bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    if (prepareAndRun(query, statement, values))
+        return true;
+    const QSqlDatabase db = databaseOf(query);
+    if (!recovered(query.lastError(), db) || !isRead(statement))
+        return false;
+    query = QSqlQuery(db);
+    return prepareAndRun(query, statement, values);
 }
 
 QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
@@ -182,8 +354,14 @@ QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
         return &it->second;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        return nullptr;
+    if (!query.prepare(statement)) {
+        if (!recovered(query.lastError(), db))
+            return nullptr;
+        query = QSqlQuery(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(statement))
+            return nullptr;
+    }
     return &statements.emplace(key, std::move(query)).first->second;
 }
 
@@ -191,9 +369,12 @@ bool run(QSqlQuery *query, const QVariantList &values)
 {
     if (!query)
         return false;
-    for (int i = 0; i < values.size(); ++i)
-        query->bindValue(i, values.at(i));
-    return query->exec();
+    if (bindAndRun(*query, values))
+        return true;
+    // Reopening prepares the kept statement again, in place.
+    if (!recovered(query->lastError(), databaseOf(*query)) || !isRead(query->lastQuery()))
+        return false;
+    return bindAndRun(*query, values);
 }
 
 bool runScript(const QSqlDatabase &db, const QString &script, QString *error)

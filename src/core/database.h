@@ -3,6 +3,7 @@
 #include "sql_dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -31,10 +32,32 @@ bool openLocalConnection(const QString &connectionName, const QString &relativeF
                          QString *error = nullptr);
 void closeConnection(const QString &connectionName);
 
+// A connection to a server that went away (stopped, restarted, network gone)
+// is reopened by itself: a read runs once more, a write is never repeated.
+namespace ServerConnection {
+
+// True when the error means the connection to the server is gone or refused.
+bool isLost(const QSqlError &error);
+// Reopens the connection with the settings it was opened with and prepares its
+// kept statements again; false while the server is still away, or while a
+// posting's transaction is open on it (that posting has failed and rolls back).
+bool reopen(const QSqlDatabase &db);
+// Postings mark their connection for the span of their transaction.
+void enterTransaction(const QSqlDatabase &db);
+void leaveTransaction(const QSqlDatabase &db);
+// While the server does not answer: "无法连接数据库服务器 <address>:<port>，请检查
+// 网络或服务器是否已启动。"; empty otherwise.
+QString awayLine();
+// The message with the away line below it while the server does not answer.
+QString withAwayLine(const QString &message);
+
+} // namespace ServerConnection
+
 namespace Sql {
 
 // Prepares a statement with positional placeholders, binds the values in order
-// and runs it. Values never become part of the statement text.
+// and runs it. Values never become part of the statement text. A read whose
+// server connection was lost runs once more on the reopened connection.
 bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values = {});
 // A statement prepared once per connection and kept, so that postings on a
 // server cost one round trip per statement; nullptr when it cannot be prepared.

@@ -13,11 +13,32 @@ Posting::Posting()
 Posting::Posting(const QSqlDatabase &db)
     : m_db(db)
 {
+    m_open = begin();
+    if (m_open)
+        ServerConnection::enterTransaction(m_db);
+}
+
+// Nothing is written yet: a connection lost while the till stood idle is
+// reopened and the transaction begun again.
+bool Posting::begin()
+{
+    if (!m_db.isOpen()) {
+        m_error = QStringLiteral("no database connection");
+        return false;
+    }
     QSqlQuery query(m_db);
-    m_open = m_db.isOpen() && query.exec(SqlDialect::of(m_db).beginWrite());
-    if (!m_open)
-        m_error = query.lastError().text().isEmpty() ? QStringLiteral("no database connection")
-                                                     : query.lastError().text();
+    if (query.exec(SqlDialect::of(m_db).beginWrite()))
+        return true;
+    if (ServerConnection::isLost(query.lastError()) && ServerConnection::reopen(m_db)) {
+        QSqlQuery again(m_db);
+        if (again.exec(SqlDialect::of(m_db).beginWrite()))
+            return true;
+        m_error = again.lastError().text();
+        return false;
+    }
+    m_error = query.lastError().text().isEmpty() ? QStringLiteral("no database connection")
+                                                 : query.lastError().text();
+    return false;
 }
 
 Posting::~Posting()
@@ -63,8 +84,10 @@ bool Posting::finish(const QString &statement)
 {
     QSqlQuery query(m_db);
     const bool ok = query.exec(statement);
-    if (ok || statement == QLatin1String("ROLLBACK"))
+    if (ok || statement == QLatin1String("ROLLBACK")) {
         m_open = false;
+        ServerConnection::leaveTransaction(m_db);
+    }
     if (!ok)
         fail(query.lastError());
     return ok;

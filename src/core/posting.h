@@ -37,6 +37,7 @@ public:
     void rollback();
 
 private:
+    bool begin();
     bool finish(const QString &statement);
 
     QSqlDatabase m_db;

@@ -260,6 +260,8 @@ QString TGGShiWu::messageText(const QString &BianMa)
     QString text = QString::fromUtf16(message->text);
     if (BianMa == QLatin1String("#001") || BianMa == QLatin1String("#010"))
         text += contactSuffix();
+    if (BianMa != QLatin1String("#002") && BianMa != QLatin1String("#003") && BianMa != QLatin1String("#010"))
+        text = ServerConnection::withAwayLine(text);
     return text;
 }
 
