@@ -48,6 +48,8 @@ CREATE TABLE KHZL_KeHuZiLiaoXiangXi_SJB (
     KH_CiShuZongShu        NUMERIC(14,2) DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_KHZL_KeHuZiLiaoXiangXi_BianHao ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_BianHao);
+-- A card number identifies one member; members without a card are many.
+CREATE UNIQUE INDEX ux_KHZL_KeHuZiLiaoXiangXi_KaHao ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_KaHao) WHERE KH_KaHao <> '';
 CREATE INDEX ix_KHZL_KeHuZiLiaoXiangXi_KaHao ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_KaHao);
 CREATE INDEX ix_KHZL_KeHuZiLiaoXiangXi_ShouJi ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_ShouJi);
 CREATE INDEX ix_KHZL_KeHuZiLiaoXiangXi_DianHua ON KHZL_KeHuZiLiaoXiangXi_SJB (KH_DianHua);

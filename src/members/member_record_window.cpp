@@ -127,6 +127,7 @@ void THKeHuHuiYuanXiangXi::buildControls()
 {
     m_number = edit(QStringLiteral("Edit1"));
     m_card = edit(QStringLiteral("EKaHao"));
+    connect(m_number, &QLineEdit::textEdited, this, &THKeHuHuiYuanXiangXi::carryCardAlong);
     m_name = edit(QStringLiteral("EMingCheng"));
     m_sex = new QComboBox;
     m_sex->setObjectName(QStringLiteral("CXingBie"));
@@ -438,12 +439,22 @@ void THKeHuHuiYuanXiangXi::proposeNumber()
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB ORDER BY KH_ID DESC")
                               + TTData::instance().dialect().limit(1))) {
-        Messages::warning(QStringLiteral("编号生成失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("编号生成失败")));
         return;
     }
     const QString number = memberNumber(query.next() ? query.value(0).toLongLong() + 1 : 1);
+    if (m_card->text() == m_shownNumber)
+        m_card->setText(number);
     m_number->setText(number);
-    m_card->setText(number);
+    m_shownNumber = number;
+}
+
+// While the card number is still the proposed one, it follows the member number.
+void THKeHuHuiYuanXiangXi::carryCardAlong(const QString &number)
+{
+    if (m_card->text() == m_shownNumber)
+        m_card->setText(number);
+    m_shownNumber = number;
 }
 
 void THKeHuHuiYuanXiangXi::pickCategory(Choice &choice, const QString &kind)
@@ -558,10 +569,47 @@ std::optional<bool> THKeHuHuiYuanXiangXi::memberExists(const QString &number) co
 {
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = ?"), {number})) {
-        Messages::warning(QStringLiteral("数据处理失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
         return std::nullopt;
     }
     return query.next();
+}
+
+std::optional<bool> THKeHuHuiYuanXiangXi::cardHeldByAnother(const QString &card, const QString &number) const
+{
+    if (card.isEmpty())
+        return false;
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_KaHao = ? AND KH_BianHao <> ?"),
+                   {card, number})) {
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
+        return std::nullopt;
+    }
+    return query.next();
+}
+
+// A card number identifies one member.
+bool THKeHuHuiYuanXiangXi::refuseTakenCard(const QString &number)
+{
+    const std::optional<bool> taken = cardHeldByAnother(m_card->text().trimmed(), number);
+    if (!taken)
+        return true;
+    if (!*taken)
+        return false;
+    Messages::warning(QStringLiteral("当前会员卡号已存在，请更改其它卡号"));
+    m_card->setFocus();
+    return true;
+}
+
+// Another workstation saved a member under the proposed number: the next free
+// one is proposed, and everything else typed stays.
+void THKeHuHuiYuanXiangXi::numberTakenMeanwhile()
+{
+    if (refuseTakenCard(m_number->text().trimmed()))
+        return;
+    Messages::warning(QStringLiteral("当前会员编号已存在，请更改其它编号"));
+    proposeNumber();
+    m_number->setFocus();
 }
 
 QList<QPair<QString, QVariant>> THKeHuHuiYuanXiangXi::commonValues() const
@@ -593,17 +641,20 @@ QList<QPair<QString, QVariant>> THKeHuHuiYuanXiangXi::commonValues() const
 }
 
 bool THKeHuHuiYuanXiangXi::post(const QString &statement, const QVariantList &values, const QString &action,
-                                const QString &result, const QString &number)
+                                const QString &result, const QString &number, bool *taken)
 {
     Posting posting;
     if (!posting.isOpen())
         return false;
     QSqlQuery query(posting.database());
     if (!Sql::exec(query, statement, values)) {
-        posting.fail(query.lastError().text());
+        posting.fail(query.lastError());
+        if (taken)
+            *taken = posting.failedOnUniqueKey();
         return false;
     }
-    return TGGShiWu::SW_CaoZuoJiLu(WindowName, action, result, QStringLiteral("编号：") + number) && posting.commit();
+    return TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, action, result, QStringLiteral("编号：") + number)
+           && posting.commit();
 }
 
 void THKeHuHuiYuanXiangXi::add(const QString &number)
@@ -612,10 +663,11 @@ void THKeHuHuiYuanXiangXi::add(const QString &number)
     if (!exists)
         return;
     if (*exists) {
-        Messages::warning(QStringLiteral("当前会员编号已存在，请更改其它编号"));
-        m_number->setFocus();
+        numberTakenMeanwhile();
         return;
     }
+    if (refuseTakenCard(number))
+        return;
     if (m_password->text().isEmpty()) {
         Messages::warning(QStringLiteral("请输入会员密码"));
         m_password->setFocus();
@@ -641,13 +693,18 @@ void THKeHuHuiYuanXiangXi::add(const QString &number)
     const QString statement = QStringLiteral("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(") + columns.join(QLatin1Char(','))
                               + QStringLiteral(") VALUES(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
                               + QLatin1Char(')');
-    if (!post(statement, values, QStringLiteral("添加会员信息"), QStringLiteral("添加成功"), m_number->text())) {
-        Messages::information(QStringLiteral("会员信息添加失败"));
+    bool taken = false;
+    if (!post(statement, values, QStringLiteral("添加会员信息"), QStringLiteral("添加成功"), m_number->text(), &taken)) {
+        if (taken)
+            numberTakenMeanwhile();
+        else
+            Messages::information(ServerConnection::withAwayLine(QStringLiteral("会员信息添加失败")));
         return;
     }
     Messages::information(QStringLiteral("会员信息添加成功"));
     if (m_continuous->isChecked()) {
         clearEntries();
+        proposeNumber();
         return;
     }
     accept();
@@ -664,6 +721,8 @@ void THKeHuHuiYuanXiangXi::change(const QString &number)
         Messages::warning(QStringLiteral("当前会员不存在或已删除"));
         return;
     }
+    if (refuseTakenCard(number))
+        return;
     if (!Messages::ask(QStringLiteral("是否修改当前会员信息")))
         return;
     QStringList assignments;

@@ -73,9 +73,14 @@ private:
     void add(const QString &number);
     void change(const QString &number);
     std::optional<bool> memberExists(const QString &number) const;
+    std::optional<bool> cardHeldByAnother(const QString &card, const QString &number) const;
+    bool refuseTakenCard(const QString &number);
+    void numberTakenMeanwhile();
+    void carryCardAlong(const QString &number);
     QList<QPair<QString, QVariant>> commonValues() const;
+    // false when nothing was written; *taken when a unique number was taken meanwhile.
     bool post(const QString &statement, const QVariantList &values, const QString &action, const QString &result,
-              const QString &number);
+              const QString &number, bool *taken = nullptr);
 
     Choice m_area;
     Choice m_kind;
@@ -84,6 +89,7 @@ private:
     QWidget *m_entries = nullptr;
     QLineEdit *m_number = nullptr;
     QLineEdit *m_card = nullptr;
+    QString m_shownNumber;   // the number the card box follows while it equals it
     QLineEdit *m_name = nullptr;
     QComboBox *m_sex = nullptr;
     QLineEdit *m_telephone = nullptr;

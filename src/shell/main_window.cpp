@@ -431,12 +431,32 @@ void TQH::loggedIn()
     m_callWatch.start();
 }
 
+// While locked the work area is not readable behind the login; another
+// employee logging in gets none of the previous employee's windows.
 void TQH::SW_SuoDing()
 {
     if (!m_login)
         return;
+    const QString previous = session().CaoZuoYuanID;
     m_login->clearForLock();
+    m_pages->hide();
     m_login->exec();
+    m_pages->show();
+    if (session().CaoZuoYuanID != previous)
+        closeEveryWindow();
+}
+
+void TQH::closeEveryWindow()
+{
+    while (m_pages->count() > 0) {
+        QWidget *page = m_pages->widget(0);
+        m_pages->removeTab(0);
+        delete page;
+    }
+    for (QWidget *window : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (window->isWindow() && window->isVisible() && window != m_login && window != m_exitWindow)
+            window->close();
+    }
 }
 
 void TQH::SW_TuiChu()

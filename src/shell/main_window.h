@@ -98,6 +98,8 @@ private:
     void showAbout();
     bool readSystemOptions();
 
+    void closeEveryWindow();
+
     THDengLu *m_login = nullptr;
     THTuiChu *m_exitWindow = nullptr;
     bool m_loginShown = false;

@@ -42,7 +42,9 @@ QString testConnection(const ShopSettings &settings)
     closeConnection(name);
     if (ok)
         return {};
-    return error.isEmpty() ? QStringLiteral("connection failed") : error;
+    const QStringList lines = error.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString reason = lines.isEmpty() ? QString() : lines.first().trimmed();
+    return reason.isEmpty() ? QStringLiteral("connection failed") : reason;
 }
 
 } // namespace
@@ -108,9 +110,14 @@ void TFFuWuPeiZhi::loadStoredSettings()
     }
     TTData::instance().reloadSettings();
     const ShopSettings stored = TTData::instance().SQLIP();
-    m_kind->setCurrentIndex(stored.kind == DatabaseKind::PostgreSQL ? 1 : 0);
+    const bool server = stored.kind == DatabaseKind::PostgreSQL;
+    m_kind->setCurrentIndex(server ? 1 : 0);
     m_database->setText(stored.database);
     m_address->setText(stored.host);
+    // The port is no secret: saving again after changing only the password
+    // must not move the connection to another port.
+    if (server)
+        m_port->setText(stored.port.trimmed().isEmpty() ? DefaultServerPort : stored.port.trimmed());
 }
 
 bool TFFuWuPeiZhi::embeddedKind() const
@@ -126,8 +133,11 @@ void TFFuWuPeiZhi::kindChanged()
         edit->setEnabled(server);
     if (server && m_port->text() == SqlServerPort)
         m_port->setText(DefaultServerPort);
+    const QString embeddedFile = ShopSettings::embeddedDefault().database;
+    if (server && m_database->text() == embeddedFile)
+        m_database->clear();
     if (!server && m_database->text().trimmed().isEmpty())
-        m_database->setText(ShopSettings::embeddedDefault().database);
+        m_database->setText(embeddedFile);
 }
 
 QLineEdit *TFFuWuPeiZhi::firstEmptyRequiredEdit() const
@@ -177,7 +187,8 @@ void TFFuWuPeiZhi::testFinished()
     m_confirm->setEnabled(true);
     setWindowTitle(Caption);
     if (!error.isEmpty()) {
-        Messages::warning(QStringLiteral("服务器连接失败，请确定服务器配置信息是否正确"));
+        // The server's own reason tells a wrong password from a wrong port.
+        Messages::warning(QStringLiteral("服务器连接失败，请确定服务器配置信息是否正确\n") + error);
         return;
     }
     if (Messages::ask(QStringLiteral("数据库连接正常，是否保存当前数据连接信息"), Messages::DefaultTitle,

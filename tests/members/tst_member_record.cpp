@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +91,9 @@ private Q_SLOTS:
     void addStoresANewMember();
     void duplicateNumberIsRefusedBeforeThePassword();
     void continuedAddLeavesNoHiddenChoices();
+    void continuedAddRegistersOneAfterAnother();
+    void numberTakenByAnotherTillProposesTheNext();
+    void cardNumberIdentifiesOneMember();
     void changeKeepsPasswordBalancesContactAndEmptyDates();
     void viewOfAMissingMemberCloses();
     void pickerFindsBySubstringAndListsAtMostTen();
@@ -173,6 +177,89 @@ void tst_MemberRecord::duplicateNumberIsRefusedBeforeThePassword()
     click(window, "BQueDing");
     QCOMPARE(messages.lastText(), "当前会员编号已存在，请更改其它编号");
     QCOMPARE(fixture.value("SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB").toInt(), 1);
+}
+
+namespace {
+
+// Fills what a save needs and answers the question with Yes.
+void fillAndSave(THKeHuHuiYuanXiangXi &window, ScriptedMessages &messages, const QString &name)
+{
+    setText(window, "EMingCheng", name);
+    setText(window, "EMiMa", "1");
+    click(window, "BGuanLiYuan");
+    messages.queueAnswer(true);
+    click(window, "BQueDing");
+}
+
+} // namespace
+
+void tst_MemberRecord::continuedAddRegistersOneAfterAnother()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    THKeHuHuiYuanXiangXi window;
+    QVERIFY(open(window, "1"));
+    window.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+    for (const QString name : {"甲", "乙", "丙"})
+        fillAndSave(window, messages, name);
+    QCOMPARE(messages.texts().count("会员信息添加成功"), 3);
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB").toInt(), 3);
+    QCOMPARE(column(fixture, "KH_MingCheng", "QH000003").toString(), "丙");
+    QCOMPARE(column(fixture, "KH_KaHao", "QH000003").toString(), "QH000003");
+    QCOMPARE(edit(window, "Edit1")->text(), "QH000004");
+}
+
+// Another till saves a member under the same proposed number while this one
+// asks its question: the insert is refused by the unique number, the next
+// number is proposed in both boxes, and the next save goes through.
+void tst_MemberRecord::numberTakenByAnotherTillProposesTheNext()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    THKeHuHuiYuanXiangXi window;
+    QVERIFY(open(window, "1"));
+    QCOMPARE(edit(window, "Edit1")->text(), "QH000001");
+    messages.whileAsking([&] { addMember(fixture, 1, "QH000001", "别的收银台"); });
+    fillAndSave(window, messages, "甲");
+    QCOMPARE(messages.lastText(), "当前会员编号已存在，请更改其它编号");
+    QCOMPARE(edit(window, "Edit1")->text(), "QH000002");
+    QCOMPARE(edit(window, "EKaHao")->text(), "QH000002");
+    QCOMPARE(edit(window, "EMingCheng")->text(), "甲");
+
+    messages.queueAnswer(true);
+    click(window, "BQueDing");
+    QCOMPARE(messages.lastText(), "会员信息添加成功");
+    QCOMPARE(column(fixture, "KH_MingCheng", "QH000002").toString(), "甲");
+}
+
+void tst_MemberRecord::cardNumberIdentifiesOneMember()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addMember(fixture, 1, "QH000001", "甲");
+    THKeHuHuiYuanXiangXi window;
+    QVERIFY(open(window, "1"));
+    // The card follows the number typed while it is still the proposal.
+    edit(window, "Edit1")->setFocus();
+    edit(window, "Edit1")->selectAll();
+    QTest::keyClicks(edit(window, "Edit1"), "QH000050");
+    QCOMPARE(edit(window, "EKaHao")->text(), "QH000050");
+
+    setText(window, "EKaHao", "QH000001");
+    fillAndSave(window, messages, "乙");
+    QCOMPARE(messages.lastText(), "当前会员卡号已存在，请更改其它卡号");
+    QVERIFY(!messages.texts().contains("是否添加当前会员信息"));
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB").toInt(), 1);
+
+    setText(window, "EKaHao", "");
+    messages.queueAnswer(true);
+    click(window, "BQueDing");
+    QCOMPARE(messages.lastText(), "会员信息添加成功");
+    // The index holds on both engines, also for writes that skip the window.
+    QSqlQuery duplicate(fixture.shop());
+    QVERIFY(!Sql::exec(duplicate, "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_KaHao=? WHERE KH_BianHao=?",
+                       {"QH000001", "QH000050"}));
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_KaHao) VALUES(?,?)", {"QH000060", ""});
 }
 
 void tst_MemberRecord::continuedAddLeavesNoHiddenChoices()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTcpServer>
 #include <QTimer>
@@ -218,6 +219,24 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     rig.attempt("张三", "secret");
     QTRY_VERIFY(!rig.login.isVisible());
 
+    auto *pages = rig.mainWindow.findChild<QTabWidget *>("PageControl1");
+    const auto openPage = [&] {
+        auto *page = new QWidget;
+        page->setWindowTitle("公司员工管理");
+        rig.mainWindow.PageAddForm(page);
+    };
+    openPage();
+
+    // The same employee back finds the page as it was.
+    bool workAreaHidden = false;
+    QTimer::singleShot(0, &rig.login, [&] {
+        workAreaHidden = !pages->isVisible();
+        rig.attempt("张三", "secret");
+    });
+    rig.mainWindow.SW_SuoDing();
+    QVERIFY(workAreaHidden);
+    QCOMPARE(pages->count(), 1);
+
     QString nameOnLock = "not shown";
     QTimer::singleShot(0, &rig.login, [&] {
         nameOnLock = rig.login.findChild<QComboBox *>("YongHuMing")->currentText() + rig.password()->text();
@@ -225,13 +244,14 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     });
     rig.mainWindow.SW_SuoDing();
 
+    QCOMPARE(pages->count(), 0);
     QCOMPARE(nameOnLock, QString());
     QCOMPARE(session().CaoZuoYuanID, "YG003");
     QCOMPARE(session().CaoZuoYuan, "李四");
     QCOMPARE(session().QuanXian, "权限-YG003");
     QCOMPARE(rig.mainWindow.findChild<QLabel *>("LCaoZuoYuan")->text(), "员工编号：YG003    操作员工：李四");
     QCOMPARE(rig.login.failedAttempts(), 1);
-    QCOMPARE(rig.logRows("操作员工系统登陆"), 2);
+    QCOMPARE(rig.logRows("操作员工系统登陆"), 3);
 }
 
 void tst_Login::firstStartCreatesTheAdministrator()

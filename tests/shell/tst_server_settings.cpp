@@ -22,6 +22,8 @@ private Q_SLOTS:
     void failedTestKeepsTheStoredSettings();
     void successfulTestSavedOnYes();
     void successfulTestNotSavedOnNo();
+    void failedTestsTellTheirReasonsApart();
+    void reopenedWindowShowsTheStoredServer();
 
 private:
     QLineEdit *edit(const char *name) const { return m_window->findChild<QLineEdit *>(name); }
@@ -121,7 +123,10 @@ void tst_ServerSettings::failedTestKeepsTheStoredSettings()
     QCOMPARE(m_window->windowTitle(), QString("系统正在连接数据中，请等待......"));
     QVERIFY(!confirmButton()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->shown().size(), 1, 20000);
-    QCOMPARE(m_messages->lastText(), QString("服务器连接失败，请确定服务器配置信息是否正确"));
+    const QStringList lines = m_messages->lastText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QString("服务器连接失败，请确定服务器配置信息是否正确"));
+    QVERIFY2(lines.last().contains("refused", Qt::CaseInsensitive), qPrintable(lines.last()));
     QCOMPARE(m_window->windowTitle(), QString("系统数据配置"));
     QVERIFY(confirmButton()->isEnabled());
     QCOMPARE(storedRows(), 0);
@@ -170,6 +175,54 @@ void tst_ServerSettings::successfulTestNotSavedOnNo()
     QCOMPARE(storedRows(), 0);
     m_messages->queueAnswer(false);
     pressAndWait(2);
+}
+
+// A missing database and a closed port fail with different second lines.
+void tst_ServerSettings::failedTestsTellTheirReasonsApart()
+{
+    ShopSettings server = TestBackend::freshDatabase();
+    if (server.kind != DatabaseKind::PostgreSQL)
+        QSKIP("only a server has a port and a login");
+    QStringList reasons;
+    for (const QString &port : {QString("1"), server.port}) {
+        server.port = port;
+        server.database = "no_such_shop";
+        fillServer(server);
+        QTest::mouseClick(confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages->shown().size(), reasons.size() + 1, 20000);
+        reasons << m_messages->lastText().section('\n', 1);
+    }
+    QVERIFY2(reasons.at(1).contains("no_such_shop"), qPrintable(reasons.at(1)));
+    QVERIFY(reasons.at(0) != reasons.at(1));
+}
+
+void tst_ServerSettings::reopenedWindowShowsTheStoredServer()
+{
+    ShopSettings stored;
+    stored.kind = DatabaseKind::PostgreSQL;
+    stored.database = "shop";
+    stored.user = "shop";
+    stored.password = "secret";
+    stored.host = "10.0.0.5";
+    stored.port = "55432";
+    QVERIFY(TTData::instance().saveSettings(stored));
+    TFFuWuPeiZhi reopened;
+    reopened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+    const auto field = [&](const char *name) { return reopened.findChild<QLineEdit *>(name)->text(); };
+    QCOMPARE(field("EDuanKou"), QString("55432"));
+    QCOMPARE(field("ShuJuKuMing"), QString("shop"));
+    QCOMPARE(field("FuWuDiZhi"), QString("10.0.0.5"));
+    QVERIFY(field("ShuJuMiMa").isEmpty());
+    // Switching kinds shows the hint, never the embedded file as a server database.
+    reopened.findChild<QComboBox *>("ShuJuLeiXing")->setCurrentIndex(0);
+    QCOMPARE(field("ShuJuKuMing"), QString("shop"));
+    reopened.findChild<QLineEdit *>("ShuJuKuMing")->clear();
+    reopened.findChild<QComboBox *>("ShuJuLeiXing")->setCurrentIndex(1);
+    reopened.findChild<QComboBox *>("ShuJuLeiXing")->setCurrentIndex(0);
+    QCOMPARE(field("ShuJuKuMing"), QString("Data/shop.db"));
+    reopened.findChild<QComboBox *>("ShuJuLeiXing")->setCurrentIndex(1);
+    QVERIFY(field("ShuJuKuMing").isEmpty());
 }
 
 QTEST_MAIN(tst_ServerSettings)

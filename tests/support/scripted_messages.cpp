@@ -1,5 +1,7 @@
 #include "scripted_messages.h"
 
+#include <utility>
+
 ScriptedMessages::ScriptedMessages()
 {
     Messages::setPresenter(this);
@@ -25,6 +27,8 @@ void ScriptedMessages::show(const Messages::Shown &message)
 
 bool ScriptedMessages::ask(const Messages::Shown &question)
 {
+    if (m_whileAsking)
+        std::exchange(m_whileAsking, {})();
     m_shown << question;
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }

@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the program's message boxes in tests and records what was shown.
 // Installed for its lifetime. Questions without a queued answer get No,
 // input boxes without one are cancelled.
@@ -16,6 +18,8 @@ public:
     ~ScriptedMessages() override;
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }
+    // Runs while the next question is up, as another workstation would act.
+    void whileAsking(std::function<void()> action) { m_whileAsking = std::move(action); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
     // The answer of the next save dialog; without one it is cancelled.
     void queueSaveFile(const QString &file) { m_saveFiles.enqueue(file); }
@@ -38,4 +42,5 @@ private:
     QQueue<QString> m_inputs;
     QQueue<QString> m_saveFiles;
     QList<QUrl> m_opened;
+    std::function<void()> m_whileAsking;
 };
