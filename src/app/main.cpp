@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 // Every area registers its windows before the first window can open one.
 static void registerAreas()
@@ -30,6 +32,10 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     installMessageBoxes();
     registerAreas();
+    // Qt's own buttons and dialogs ("是"/"否", file and print dialogs) in Chinese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // The long-lived objects, in this order: the main window must not touch the
     // database, which the data module opens afterwards.

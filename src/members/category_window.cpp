@@ -224,7 +224,7 @@ bool THShuXingLeiBieGuanLi::post(const QString &statement, const QVariantList &v
         posting.fail(query.lastError().text());
         return false;
     }
-    return TGGShiWu::SW_CaoZuoJiLu(windowTitle(), action, result, description) && posting.commit();
+    return TGGShiWu::SW_CaoZuoJiLu(posting, windowTitle(), action, result, description) && posting.commit();
 }
 
 void THShuXingLeiBieGuanLi::add(bool below)

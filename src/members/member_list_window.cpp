@@ -510,7 +510,7 @@ void THKeHuHuiYuanGuanLi::deleteMember()
                                  {number});
         }
         ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("删除会员信息"), QStringLiteral("删除成功"),
+             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("删除会员信息"), QStringLiteral("删除成功"),
                                         QStringLiteral("编号：") + number)
              && posting.commit();
         if (!ok) {

@@ -305,7 +305,7 @@ void THHuiYuanMiMaGuanLi::store(const Tab &tab, const QString &question, const Q
              && Sql::exec(query, QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_MiMa = ? WHERE KH_BianHao = ?"),
                           {PasswordHash::hash(tab.password->text()), number})
              && query.numRowsAffected() == 1
-             && TGGShiWu::SW_CaoZuoJiLu(Category, action, result, QStringLiteral("编号：") + number) && posting.commit();
+             && TGGShiWu::SW_CaoZuoJiLu(posting, Category, action, result, QStringLiteral("编号：") + number) && posting.commit();
     }
     if (!ok) {
         Messages::information(failed);

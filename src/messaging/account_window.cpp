@@ -223,7 +223,7 @@ bool THTongXinPeiZhi::store(bool exists)
     Posting posting;
     QSqlQuery query(posting.database());
     return posting.isOpen() && Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(Caption, exists ? QStringLiteral("修改短信账户配置") : QStringLiteral("添加短信账户配置"),
+           && TGGShiWu::SW_CaoZuoJiLu(posting, Caption, exists ? QStringLiteral("修改短信账户配置") : QStringLiteral("添加短信账户配置"),
                                       exists ? QStringLiteral("修改成功") : QStringLiteral("添加成功"),
                                       QStringLiteral("账号：") + trimmed(m_account))
            && posting.commit();
@@ -290,7 +290,7 @@ void THTongXinPeiZhi::storeNewPassword(const QString &password)
                      "UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_MiMa=? WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM "
                      "DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)",
                      {SmsAccount::scramble(password), SmsAccount::Kind})
-        && TGGShiWu::SW_CaoZuoJiLu(Caption, QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"),
+        && TGGShiWu::SW_CaoZuoJiLu(posting, Caption, QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"),
                                    QStringLiteral("账号：") + trimmed(m_account))
         && posting.commit();
     if (!done) {

@@ -194,7 +194,7 @@ void THDuanXinMoBanGuanLi::confirm()
                     "INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng, LB_BeiZhu) VALUES(?,?,?,?)",
                     {(mode == QLatin1String("1") ? state().parent : state().key).toLongLong(), SmsAccount::Kind,
                      text, QString()});
-    if (!posting.isOpen() || !written || !TGGShiWu::SW_CaoZuoJiLu(Caption, step.situation, step.result, step.description)
+    if (!posting.isOpen() || !written || !TGGShiWu::SW_CaoZuoJiLu(posting, Caption, step.situation, step.result, step.description)
         || !posting.commit()) {
         Messages::warning(step.failed);
         return;
@@ -223,7 +223,7 @@ void THDuanXinMoBanGuanLi::remove()
     QSqlQuery query(posting.database());
     if (!posting.isOpen()
         || !Sql::exec(query, "DELETE FROM GG_GongGongShuXing_SJB WHERE ID=?", {state().key.toLongLong()})
-        || !TGGShiWu::SW_CaoZuoJiLu(Caption, QStringLiteral("删除短信模板"), QStringLiteral("删除成功"),
+        || !TGGShiWu::SW_CaoZuoJiLu(posting, Caption, QStringLiteral("删除短信模板"), QStringLiteral("删除成功"),
                                     QStringLiteral("删除短信模板"))
         || !posting.commit()) {
         Messages::information(QStringLiteral("当前短信模板删除失败"));

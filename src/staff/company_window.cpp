@@ -190,7 +190,7 @@ bool THGongSijiBenXinXi::write()
                         .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(','));
     }
     return Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(QStringLiteral("公司信息管理"), QStringLiteral("修改公司信息"),
+           && TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("公司信息管理"), QStringLiteral("修改公司信息"),
                                       QStringLiteral("修改成功"), QStringLiteral("修改公司信息"))
            && posting.commit();
 }

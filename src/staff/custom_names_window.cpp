@@ -268,5 +268,5 @@ bool THZiDingMingChengGuanLi::post(const QString &statement, const QVariantList 
     Posting posting;
     QSqlQuery query(posting.database());
     return posting.isOpen() && Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(WindowName, log.at(0), log.at(1), log.at(2)) && posting.commit();
+           && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, log.at(0), log.at(1), log.at(2)) && posting.commit();
 }

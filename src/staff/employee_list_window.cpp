@@ -415,7 +415,7 @@ bool THGongSiYuanGongGuanLi::deleteRows(const QString &id)
         if (!Sql::exec(query, statement, {id}))
             return false;
     }
-    return TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("删除员工信息"), QStringLiteral("删除成功"),
+    return TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("删除员工信息"), QStringLiteral("删除成功"),
                                    QStringLiteral("删除员工信息"))
            && posting.commit();
 }

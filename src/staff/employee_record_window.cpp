@@ -73,7 +73,7 @@ bool postEmployee(const QString &statement, const QVariantList &values, const st
         posting.fail(query.lastError().text());
         return false;
     }
-    if (log && !TGGShiWu::SW_CaoZuoJiLu(QStringLiteral("公司员工管理"), log->action, log->result, log->action))
+    if (log && !TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("公司员工管理"), log->action, log->result, log->action))
         return false;
     return posting.commit();
 }

@@ -164,7 +164,7 @@ void TQHCaoZuoJiLuChaXun::deleteChecked()
             ok = remove.exec();
         }
         ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("批量删除操作记录"), QStringLiteral("删除成功"),
+             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量删除操作记录"), QStringLiteral("删除成功"),
                                         QStringLiteral("批量删除操作记录"))
              && posting.commit();
         if (!ok) {

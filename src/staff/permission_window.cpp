@@ -226,7 +226,7 @@ void THCaoZuoQuanXianGuanLi::addPermissions()
     {
         Posting posting;
         ok = posting.isOpen() && insertMissing(posting)
-             && TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("批量添加操作权限"), QStringLiteral("添加成功"),
+             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量添加操作权限"), QStringLiteral("添加成功"),
                                         QStringLiteral("批量添加操作权限"))
              && posting.commit();
     }
@@ -281,7 +281,7 @@ void THCaoZuoQuanXianGuanLi::deletePermissions()
             ok = Sql::exec(query, QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE ID = ?"),
                            {m_list->item(rows.at(i), IdColumn)->text().trimmed().toLongLong()});
         ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("批量删除操作权限"), QStringLiteral("删除成功"),
+             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量删除操作权限"), QStringLiteral("删除成功"),
                                         QStringLiteral("批量删除操作权限"))
              && posting.commit();
     }
@@ -306,7 +306,7 @@ void THCaoZuoQuanXianGuanLi::clearPermissions()
         ok = posting.isOpen()
              && Sql::exec(query, QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_YuanGongID = ?"),
                           {employee()})
-             && TGGShiWu::SW_CaoZuoJiLu(WindowName, QStringLiteral("清空操作权限"), QStringLiteral("清空成功"),
+             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("清空操作权限"), QStringLiteral("清空成功"),
                                         QStringLiteral("清空操作权限"))
              && posting.commit();
     }
