@@ -82,7 +82,8 @@ namespace ReportPainting {
 QFont fontFor(const ReportTemplate &report, const Element &element)
 {
     const Report::Font style = report.effectiveFont(element);
-    QFont font(style.family);
+    // Templates saved before the report font changed still name Noto CJK.
+    QFont font(style.family.startsWith(QLatin1String("Noto Sans CJK")) ? Report::DefaultFontFamily : style.family);
     font.setPixelSize(std::max(1, int(std::lround(style.size * Unit * MillimetresPerInch / PointsPerInch))));
     font.setBold(style.bold);
     font.setItalic(style.italic);

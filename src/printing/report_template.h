@@ -15,7 +15,9 @@
 // is executed. The file format is described in docs/report-templates.md.
 namespace Report {
 
-inline const QString DefaultFontFamily = QStringLiteral("Noto Sans CJK SC");
+// The PDF text layer of Qt 6.4 names many Noto CJK ideographs by their
+// radicals ("金" copies as "⾦"); this font's text copies and searches as written.
+inline const QString DefaultFontFamily = QStringLiteral("WenQuanYi Micro Hei");
 // The picture that receives the QR code of the print window.
 inline const QString QrPictureName = QStringLiteral("Picture1");
 

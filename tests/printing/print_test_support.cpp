@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -24,41 +23,6 @@ QByteArray run(const QString &program, const QStringList &arguments, int *exitCo
     if (exitCode)
         *exitCode = process.exitCode();
     return process.readAllStandardOutput();
-}
-
-// Qt's PDF text layer names a glyph by the lowest code point that shows it,
-// and the CJK font shares its glyphs between radicals and ideographs; read
-// back, 青 comes out as the radical ⻘. The fold maps such radicals back to
-// the ideograph of the same glyph, found in the font itself.
-const QHash<char32_t, char32_t> &radicalFold()
-{
-    static const QHash<char32_t, char32_t> fold = [] {
-        const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-        QHash<quint32, char32_t> ideographOfGlyph;
-        for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) {
-            const quint32 glyph = font.glyphIndexesForString(QString::fromUcs4(&c, 1)).value(0);
-            if (glyph != 0 && !ideographOfGlyph.contains(glyph))
-                ideographOfGlyph.insert(glyph, c);
-        }
-        QHash<char32_t, char32_t> result;
-        for (char32_t c = 0x2E80; c <= 0x2FDF; ++c) {
-            const quint32 glyph = font.glyphIndexesForString(QString::fromUcs4(&c, 1)).value(0);
-            if (ideographOfGlyph.contains(glyph))
-                result.insert(c, ideographOfGlyph.value(glyph));
-        }
-        return result;
-    }();
-    return fold;
-}
-
-QString foldRadicals(const QString &text)
-{
-    QString folded;
-    for (const uint c : text.toUcs4()) {
-        const char32_t character = radicalFold().value(c, c);
-        folded += QString::fromUcs4(&character, 1);
-    }
-    return folded;
 }
 
 } // namespace
@@ -95,7 +59,7 @@ QString pdfText(const QString &pdf, int page)
     QStringList arguments{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    return foldRadicals(QString::fromUtf8(run(QStringLiteral(PDFTOTEXT), arguments << pdf << QStringLiteral("-"))));
+    return QString::fromUtf8(run(QStringLiteral(PDFTOTEXT), arguments << pdf << QStringLiteral("-")));
 }
 
 int pdfPageCount(const QString &pdf)
