@@ -246,10 +246,9 @@ ImportOutcome outcomeOf(const QList<CheckedRow> &checked, ImportOutcome::Result 
 
 enum class Insertion { Done, Cancelled, Failed };
 
-Insertion insertRows(Posting &posting, const ImportKind &kind, const QList<CheckedRow> &checked,
+Insertion insertRows(Posting &posting, QSqlQuery &insert, const ImportKind &kind, const QList<CheckedRow> &checked,
                      const ImportHooks &hooks)
 {
-    QSqlQuery insert(posting.database());
     if (!posting.isOpen() || !insert.prepare(insertStatement(kind))) {
         posting.fail(insert.lastError().text());
         return Insertion::Failed;
@@ -287,8 +286,10 @@ ImportOutcome abandoned(const ImportKind &kind, const QList<CheckedRow> &checked
 
 ImportOutcome insertAll(const ImportKind &kind, const QList<CheckedRow> &checked, const ImportHooks &hooks)
 {
+    // The statement outlives the transaction: PostgreSQL refuses to free it inside an aborted one.
+    QSqlQuery insert(TTData::instance().Adata());
     Posting posting;
-    const Insertion insertion = insertRows(posting, kind, checked, hooks);
+    const Insertion insertion = insertRows(posting, insert, kind, checked, hooks);
     if (insertion == Insertion::Cancelled) {
         posting.rollback();
         return abandoned(kind, checked, ImportOutcome::Result::Cancelled, Cancelled);
@@ -296,7 +297,7 @@ ImportOutcome insertAll(const ImportKind &kind, const QList<CheckedRow> &checked
     const ImportOutcome outcome = outcomeOf(checked, ImportOutcome::Result::Committed);
     if (insertion == Insertion::Done && logRun(kind, true, outcome) && posting.commit())
         return outcome;
-    const QString reason = posting.error().isEmpty() ? QString() : QStringLiteral("：") + posting.error();
+    const QString reason = posting.error().isEmpty() ? QString() : QStringLiteral("：") + posting.error().simplified();
     posting.rollback();
     return abandoned(kind, checked, ImportOutcome::Result::RolledBack, RolledBack + reason);
 }

@@ -312,11 +312,11 @@ void ImportWindow::showOutcome(const ImportOutcome &outcome)
 
 void ImportWindow::setRunning(bool running)
 {
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
     m_running = running;
     m_cancel = false;
     m_mainArea->setEnabled(!running);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
     m_waiting->move((width() - m_waiting->width()) / 2, (height() - m_waiting->height()) / 2);
     m_waiting->setVisible(running);
     m_waiting->raise();
