@@ -150,8 +150,9 @@ void progress(const ImportHooks &hooks, int done, int total)
 std::optional<QStringList> hashNames(const QStringList &names, const ImportHooks &hooks)
 {
     std::atomic_bool stop = false;
-    QFuture<QString> future = QtConcurrent::mapped(names, [&stop](const QString &name) {
-        return stop ? QString() : PasswordHash::hash(name);
+    const std::function<QString(const QString &)> hash = hooks.hashName ? hooks.hashName : PasswordHash::hash;
+    QFuture<QString> future = QtConcurrent::mapped(names, [&stop, &hash](const QString &name) {
+        return stop ? QString() : hash(name);
     });
     while (!future.isFinished()) {
         progress(hooks, future.progressValue(), int(names.size()));

@@ -39,6 +39,9 @@ struct ImportHooks
 {
     std::function<void(int done, int total)> progress;
     std::function<bool()> cancelled;
+    // The member password hash of a name; PasswordHash::hash when not set.
+    // Called on worker threads.
+    std::function<QString(const QString &name)> hashName;
 };
 
 // Imports the rows, taken in the order given, into the kind's table: rows
