@@ -1,7 +1,8 @@
 // The member import of 10,000 rows from an .xlsx: reading the file into the
 // staging table and the list, and "选择导入" of all rows against the engine
 // inserting the same rows with one prepared statement in one transaction,
-// both with the password hashes computed beforehand; and the hashing alone.
+// both with the password hashes computed beforehand; and the hashing alone
+// (per member with the threads used, and for all rows).
 
 #include "bench_support.h"
 #include "import_run.h"
@@ -77,23 +78,26 @@ void writeSheet(const QString &file, const QList<ImportRow> &rows)
     workbook_close(book);
 }
 
-QHash<QString, QString> hashAll(const QList<ImportRow> &rows, const QString &engine)
+// Hashes the first `sample` names (all by default) on the thread pool; the
+// other rows reuse those hashes, which are as long as their own would be.
+QHash<QString, QString> hashNames(const QList<ImportRow> &rows, int sample)
 {
     QStringList names;
     for (const ImportRow &row : rows)
         names << row.values.at(1);
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
     QElapsedTimer timer;
     timer.start();
-    const QList<QString> hashes = QtConcurrent::blockingMapped(names, PasswordHash::hash);
-    const double micros = timer.nsecsElapsed() / 1000.0;
-    QTextStream(stdout) << QString::asprintf("%-12s%-44s%10.1f ms for %d members, %.1f ms per member on each of %d threads",
-                                             qPrintable(engine), "hashing the names (argon2id)", micros / 1000, Members,
-                                             micros / 1000 / Members * QThreadPool::globalInstance()->maxThreadCount(),
-                                             QThreadPool::globalInstance()->maxThreadCount())
+    const QList<QString> hashes = QtConcurrent::blockingMapped(names.mid(0, sample), PasswordHash::hash);
+    const double perMember = timer.nsecsElapsed() / 1e6 / sample;
+    QTextStream(stdout) << QString::asprintf("hashing (argon2id) on %d threads: %.1f ms per member, %.1f s for all %d%s",
+                                             threads, perMember, perMember * Members / 1000, Members,
+                                             sample < Members ? qPrintable(QStringLiteral(" (from %1 hashed)").arg(sample))
+                                                              : "")
                         << Qt::endl;
     QHash<QString, QString> byName;
     for (qsizetype i = 0; i < names.size(); ++i)
-        byName.insert(names.at(i), hashes.at(i));
+        byName.insert(names.at(i), hashes.at(i % hashes.size()));
     return byName;
 }
 
@@ -195,7 +199,9 @@ int main(int argc, char *argv[])
     const QString file = QDir::tempPath() + QStringLiteral("/qh-bench-members.xlsx");
     writeSheet(file, rows);
     QTextStream(stdout) << "Member rows: " << Members << ", medians of " << Repeats << " runs" << Qt::endl;
-    const QHash<QString, QString> hashes = hashAll(rows, QStringLiteral("both"));
+    // A busy machine may hash a sample only: bench_import <names to hash>.
+    const int sample = std::clamp(argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : Members, 1, Members);
+    const QHash<QString, QString> hashes = hashNames(rows, sample);
     benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"), file, rows, hashes);
     benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"), file, rows, hashes);
     QFile::remove(file);
