@@ -121,6 +121,8 @@ private Q_SLOTS:
     void importsTheCheckedRows();
     void stagingNeedsEveryColumn_data();
     void stagingNeedsEveryColumn();
+    void olderStagingTableGainsTheRowNumber();
+    void importNeedsACategory();
     void nothingHalfImported_data();
     void nothingHalfImported();
     void membersGetTheirNameAsHashedPassword();
@@ -369,6 +371,39 @@ void tst_Import::stagingNeedsEveryColumn()
     QCOMPARE(rows.value(3).toInt(), 2);
     QCOMPARE(list(window.get())->item(0, 1)->text(), "N1");
     QCOMPARE(list(window.get())->horizontalHeaderItem(13)->text(), "备注");
+}
+
+void tst_Import::olderStagingTableGainsTheRowNumber()
+{
+    QStringList columns{"ID INTEGER PRIMARY KEY AUTOINCREMENT"};
+    for (int i = 1; i <= 13; ++i)
+        columns << QString("NeiRong%1 TEXT").arg(i);
+    QSqlQuery local(TTData::instance().Bdata());
+    QVERIFY(local.exec("DROP TABLE QH_PiLiangShuLiangLinShi_SJB"));
+    QVERIFY(local.exec("CREATE TABLE QH_PiLiangShuLiangLinShi_SJB (" + columns.join(", ") + ")"));
+
+    const ImportKind &kind = ImportKinds::employees();
+    auto window = openWindow(kind);
+    stage(window.get(), {sampleRow(kind, "N1"), sampleRow(kind, "N2")});
+    list(window.get())->item(1, 0)->setCheckState(Qt::Checked);
+    runChecked(window.get());
+    QCOMPARE(logLines(window.get()).first(), "第 3 行 <N2名N2>----导入成功");
+}
+
+void tst_Import::importNeedsACategory()
+{
+    const ImportKind &kind = ImportKinds::products();
+    std::unique_ptr<QWidget> window(WindowOpening::create(kind.className, {}, nullptr));
+    window->show();
+    QTRY_COMPARE(m_messages->texts(), QStringList{kind.emptyTreeText});
+    stage(static_cast<ImportWindow *>(window.get()), {sampleRow(kind, "N1")});
+    window->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+    m_messages->clear();
+    m_messages->queueAnswer(true);
+    QTest::mouseClick(window->findChild<QPushButton *>("XuanZeDaoRu"), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{kind.noCategoryText});
+    QVERIFY(window->findChild<QWidget *>("DengDai")->isHidden());
+    QCOMPARE(count(kind), 0);
 }
 
 void tst_Import::nothingHalfImported_data()
