@@ -1,6 +1,7 @@
 #include "attribute_tree.h"
 #include "import_module.h"
 #include "import_window.h"
+#include "members_module.h"
 #include "money.h"
 #include "password_hash.h"
 #include "scripted_messages.h"
@@ -12,6 +13,7 @@
 #include "window_opening.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -147,6 +149,7 @@ private:
 void tst_Import::initTestCase()
 {
     registerImport();
+    registerMembers();
     registerStaff();
 }
 
@@ -470,6 +473,26 @@ void tst_Import::membersGetTheirNameAsHashedPassword()
     QVERIFY(stored.value(3).toString() != payload);
     QVERIFY(PasswordHash::verify(stored.value(3).toString(), payload));
     QCOMPARE(stored.value(4).toString(), "13800001111");
+
+    // The member changes the password, giving the name as the old one.
+    std::unique_ptr<QWidget> passwords(WindowOpening::create("THHuiYuanMiMaGuanLi", {}, nullptr));
+    passwords->show();
+    const auto type = [&passwords](const char *name, const QString &text) {
+        passwords->findChild<QLineEdit *>(name)->setText(text);
+    };
+    const auto press = [&passwords](const char *name) {
+        QTest::mouseClick(passwords->findChild<QPushButton *>(name), Qt::LeftButton);
+    };
+    type("ESouSuo", "M'1");
+    press("BChaXun");
+    type("EYanZheng2", payload);
+    press("BYanZheng2");
+    QVERIFY(passwords->findChild<QPushButton *>("BQueDing2")->isEnabled());
+    type("EGuanLiMiMa2", "new");
+    type("EYanZhengMiMa2", "new");
+    m_messages->queueAnswer(true);
+    press("BQueDing2");
+    QCOMPARE(m_messages->lastText(), "会员密码修改成功");
 }
 
 void tst_Import::functionsNeedTheirPermission()
