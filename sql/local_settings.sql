@@ -25,9 +25,10 @@ CREATE TABLE QH_XiTongPeiZhi_SJB (
 );
 
 -- Staging rows of the spreadsheet import, one text column per
--- spreadsheet column.
+-- spreadsheet column; HangHao is the row's number in the sheet.
 CREATE TABLE QH_PiLiangShuLiangLinShi_SJB (
     ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    HangHao   INTEGER,
     NeiRong1  TEXT,
     NeiRong2  TEXT,
     NeiRong3  TEXT,

@@ -1,5 +1,6 @@
 #include "database.h"
 #include "exit_window.h"
+#include "import_module.h"
 #include "login_window.h"
 #include "main_window.h"
 #include "members_module.h"
@@ -21,6 +22,7 @@ static void registerAreas()
     registerStaff();
     registerMembers();
     registerMessaging();
+    registerImport();
 }
 
 int main(int argc, char *argv[])

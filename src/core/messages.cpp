@@ -54,6 +54,11 @@ std::optional<QString> Presenter::saveFileName(const QString &, const QString &)
     return std::nullopt;
 }
 
+std::optional<QString> Presenter::openFileName(const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
 bool Presenter::openExternally(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
@@ -62,6 +67,11 @@ bool Presenter::openExternally(const QUrl &url)
 std::optional<QString> saveFileName(const QString &title, const QString &filter)
 {
     return presenter().saveFileName(title, filter);
+}
+
+std::optional<QString> openFileName(const QString &title, const QString &filter)
+{
+    return presenter().openFileName(title, filter);
 }
 
 bool openExternally(const QUrl &url)

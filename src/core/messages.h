@@ -31,6 +31,8 @@ public:
                                          const QString &initial) = 0;
     // The file name chosen in a save dialog, or nothing when cancelled (or no dialog can be shown).
     virtual std::optional<QString> saveFileName(const QString &title, const QString &filter);
+    // The existing file chosen in an open dialog, or nothing when cancelled (or no dialog can be shown).
+    virtual std::optional<QString> openFileName(const QString &title, const QString &filter);
     // Hands a file or link to the desktop (spreadsheet program, browser, mail).
     virtual bool openExternally(const QUrl &url);
 };
@@ -45,6 +47,7 @@ std::optional<QString> input(const QString &title, const QString &prompt,
                              const QString &initial = {});
 
 std::optional<QString> saveFileName(const QString &title, const QString &filter);
+std::optional<QString> openFileName(const QString &title, const QString &filter);
 bool openExternally(const QUrl &url);
 
 // Replaces the message boxes (tests); nullptr restores them. Not owned.

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// Reads the first sheet of an .xlsx file back: cell texts by 0-based row,
-// each row as its cells from column A. Empty when the file cannot be read.
+// Reads the first sheet of a spreadsheet back (tests of exported files): cell
+// texts by 0-based row, each row as its cells from column A. Empty when the
+// file cannot be read.
 struct XlsxContent
 {
     QString sheetName;

@@ -57,6 +57,14 @@ public:
             return std::nullopt;
         return file;
     }
+
+    std::optional<QString> openFileName(const QString &title, const QString &filter) override
+    {
+        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+        if (file.isEmpty())
+            return std::nullopt;
+        return file;
+    }
 };
 
 } // namespace

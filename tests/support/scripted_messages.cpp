@@ -48,6 +48,13 @@ std::optional<QString> ScriptedMessages::saveFileName(const QString &, const QSt
     return m_saveFiles.dequeue();
 }
 
+std::optional<QString> ScriptedMessages::openFileName(const QString &, const QString &)
+{
+    if (m_openFiles.isEmpty())
+        return std::nullopt;
+    return m_openFiles.dequeue();
+}
+
 bool ScriptedMessages::openExternally(const QUrl &url)
 {
     m_opened << url;

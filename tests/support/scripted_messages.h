@@ -23,6 +23,8 @@ public:
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
     // The answer of the next save dialog; without one it is cancelled.
     void queueSaveFile(const QString &file) { m_saveFiles.enqueue(file); }
+    // The answer of the next open dialog; without one it is cancelled.
+    void queueOpenFile(const QString &file) { m_openFiles.enqueue(file); }
     const QList<QUrl> &opened() const { return m_opened; }
 
     const QList<Messages::Shown> &shown() const { return m_shown; }
@@ -34,6 +36,7 @@ public:
     bool ask(const Messages::Shown &question) override;
     std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial) override;
     std::optional<QString> saveFileName(const QString &title, const QString &filter) override;
+    std::optional<QString> openFileName(const QString &title, const QString &filter) override;
     bool openExternally(const QUrl &url) override;
 
 private:
@@ -41,6 +44,7 @@ private:
     QQueue<bool> m_answers;
     QQueue<QString> m_inputs;
     QQueue<QString> m_saveFiles;
+    QQueue<QString> m_openFiles;
     QList<QUrl> m_opened;
     std::function<void()> m_whileAsking;
 };

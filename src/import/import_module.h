@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the four import windows with the window registry.
+void registerImport();
