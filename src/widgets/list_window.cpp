@@ -197,7 +197,8 @@ QWidget *ListWindow::buildPagingBar()
     connect(m_pageBox, &QLineEdit::returnPressed, go, &QToolButton::click);
     layout->addWidget(new QLabel(QStringLiteral("每页")));
     layout->addWidget(m_rowsPerPage);
-    layout->addWidget(new QLabel(QStringLiteral("条")));
+    m_rowsUnit = new QLabel(QStringLiteral("条"));
+    layout->addWidget(m_rowsUnit);
     layout->addWidget(m_pageBox);
     layout->addWidget(go);
     return bar;
@@ -226,6 +227,15 @@ void ListWindow::setLeftPaneWidth(int width)
 {
     m_leftPaneWidth = width;
     m_searchPaneHolder->setFixedWidth(width);
+}
+
+void ListWindow::setPickerLayout(const QString &unit)
+{
+    m_toolBar->hide();
+    m_searchPaneHolder->hide();
+    m_paneToggle->hide();
+    m_fixedRowsPerPage = true;
+    m_rowsUnit->setText(unit);
 }
 
 void ListWindow::setUnpaged()
@@ -481,7 +491,7 @@ void ListWindow::throttle(QToolButton *button)
 void ListWindow::rowsPerPageChanged(const QString &text)
 {
     const int rows = text.toInt();
-    if (rows <= 0)
+    if (rows <= 0 || m_fixedRowsPerPage)
         return;
     session().Xing_shu = rows;
     GengXinClick();
@@ -570,7 +580,8 @@ void ListWindow::setStatus(const QString &text)
     m_status->setText(text);
 }
 
-void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow)
+void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow,
+                               const QStringList &captions)
 {
     if (!TGGShiWu::SW_GongNengQuanXian(windowName, QStringLiteral("导出"))) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
@@ -586,10 +597,10 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
 
     QList<SheetRow> rows;
     if (captionRow) {
-        QStringList captions;
-        for (const int column : columns)
-            captions << m_list->horizontalHeaderItem(column)->text();
-        rows << SheetRow{0, captions};
+        QStringList texts = captions;
+        for (int i = int(texts.size()); i < columns.size(); ++i)
+            texts << m_list->horizontalHeaderItem(columns.at(i))->text();
+        rows << SheetRow{0, texts};
     }
     for (const int row : checkedRows()) {
         QStringList cells;

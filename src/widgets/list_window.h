@@ -74,6 +74,9 @@ protected:
     void setLeftPaneWidth(int width);
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
+    // The list of a picker: no tool bar or search pane; the rows-per-page box
+    // is shown but has no effect, and the paging bar counts in unit.
+    void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
@@ -108,7 +111,9 @@ protected:
     QString cellText(int row, int column) const;
     void removeListRow(int row);
     // Export and print of checked rows, after the function permission of windowName.
-    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true);
+    // The caption row repeats the list's captions unless captions are given.
+    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true,
+                       const QStringList &captions = {});
     void printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,
                       const QString &prompt, const QList<int> &columns);
     // "退出": asks, and closes the window on Yes.
@@ -151,6 +156,7 @@ private:
     int m_keyColumn = 2;
     bool m_throttled = false;
     bool m_paged = true;
+    bool m_fixedRowsPerPage = false;
     bool m_loaded = false;
     int m_leftPaneWidth = 268;
 
@@ -167,5 +173,6 @@ private:
     QLabel *m_status = nullptr;
     QWidget *m_pagingBar = nullptr;
     QLineEdit *m_rowsPerPage = nullptr;
+    QLabel *m_rowsUnit = nullptr;
     QLineEdit *m_pageBox = nullptr;
 };

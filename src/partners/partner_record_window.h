@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class CategoryPanel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSqlRecord;
+
+// "往来单位详细": views ("0"), adds ("1") or changes ("2") one partner. The
+// opener sets Var_GongNeng and, for "0" and "2", the partner number in Edit1.
+class THWangLaiDanWeiXiangXi : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
+
+public:
+    explicit THWangLaiDanWeiXiangXi(QWidget *parent = nullptr);
+
+    QString Var_GongNeng;
+
+    void reject() override;
+
+Q_SIGNALS:
+    // The mode has been applied (100 ms after showing): the window is ready.
+    void modeApplied();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *categoryRow();
+    void applyMode();
+    bool loadPartner(const QString &number);
+    void fillFrom(const QSqlRecord &row);
+    void clearForm();
+    void proposeNumber();
+    void takeCategory(const QString &id, const QString &name);
+    void save();
+    void add(const QString &number);
+    void change(const QString &number);
+    QList<QPair<QString, QVariant>> commonValues() const;
+
+    QString m_categoryId;
+    QWidget *m_fields = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_category = nullptr;
+    CategoryPanel *m_categoryPanel = nullptr;
+    QLineEdit *m_name = nullptr;
+    QList<QPair<QString, QComboBox *>> m_boxes;            // column and drop-down
+    QList<QPair<QString, QPlainTextEdit *>> m_memos;       // column and memo
+    QCheckBox *m_continuous = nullptr;
+    QPushButton *m_save = nullptr;
+};
