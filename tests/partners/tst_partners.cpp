@@ -364,8 +364,8 @@ void tst_Partners::pickerSearchesFromPageOneAndHandsBackTheChoice()
     ShopFixture fixture;
     session().Xing_shu = 2;
     for (int i = 1; i <= 7; ++i)
-        addPartner(fixture, {QString("DW%1").arg(i, 5, 10, QChar('0')), QString("单位%1").arg(i), {}, ""});
-    addPartner(fixture, {"DW00008", "O'Hara 母婴", {}, ""});
+        addPartner(fixture, {QString("DW%1").arg(i, 5, 10, QChar('0')), QString("单位%1").arg(i), {}, "", ""});
+    addPartner(fixture, {"DW00008", "O'Hara 母婴", {}, "", ""});
     session().ShuJuID = "stale";
     session().LinShi = "stale";
     {

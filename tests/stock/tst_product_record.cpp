@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,14 @@ void chooseCategory(const QWidget &window, const QString &name)
     click(window, "BXuanZe");
 }
 
+// Chinese reaches a box through the input method, not as key presses.
+void typeChinese(QLineEdit *box, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(box, &event);
+}
+
 QString writePicture(const QTemporaryDir &dir, const QString &file, const char *format)
 {
     QImage image(200, 100, QImage::Format_RGB32);
@@ -218,7 +227,8 @@ void tst_ProductRecord::addStoresTheNameVerbatimWithItsShortCode()
     THChanPinXiangXiXinXi window;
     QVERIFY(open(window, "1"));
     window.findChild<QCheckBox *>("CheckBox1")->setChecked(false);
-    QTest::keyClicks(edit(window, "Edit3"), "奶粉A1");
+    typeChinese(edit(window, "Edit3"), "奶粉");
+    QTest::keyClicks(edit(window, "Edit3"), "A1");
     QCOMPARE(edit(window, "Edit4")->text(), "NFA1");
     edit(window, "Edit3")->setText("O'Brien's 奶粉");
     fillNumbers(window);
