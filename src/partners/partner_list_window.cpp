@@ -313,14 +313,6 @@ void THWangLaiDanWeiGuanLi::categorySearch()
            status(QStringLiteral("系统提示：当前") + item->text(0) + QStringLiteral("类别共有 "), Registered));
 }
 
-bool THWangLaiDanWeiGuanLi::permitted(const QString &function) const
-{
-    if (TGGShiWu::SW_GongNengQuanXian(WindowName, function))
-        return true;
-    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
-    return false;
-}
-
 void THWangLaiDanWeiGuanLi::popUp(const QString &function, QMenu *menu)
 {
     if (permitted(function))
@@ -347,18 +339,9 @@ void THWangLaiDanWeiGuanLi::refreshSelectedRow()
     const int row = selectedRow();
     if (row < 0)
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT ") + SelectColumns + QStringLiteral(" FROM ") + fromClause()
-                              + QStringLiteral(" WHERE DW_DanWeiID = ?"),
-                   {cellText(row, NumberColumn).trimmed()})) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
-        return;
-    }
-    if (!query.next())
-        return;
-    const QStringList texts = rowTexts(query.record());
-    for (int i = 0; i < texts.size(); ++i)
-        list()->item(row, NumberColumn + i)->setText(texts.at(i));
+    refreshRow(row, QStringLiteral("SELECT ") + SelectColumns + QStringLiteral(" FROM ") + fromClause()
+                        + QStringLiteral(" WHERE DW_DanWeiID = ?"),
+               cellText(row, NumberColumn).trimmed());
 }
 
 void THWangLaiDanWeiGuanLi::deletePartner()

@@ -40,7 +40,6 @@ private:
     void rangeSearch();
     void fieldSearch();
     void categorySearch();
-    bool permitted(const QString &function) const;
     void popUp(const QString &function, QMenu *menu);
     void openRecord(const QString &function, const QString &mode);
     void refreshSelectedRow();

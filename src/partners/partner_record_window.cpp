@@ -5,7 +5,6 @@
 #include "enter_as_tab.h"
 #include "messages.h"
 #include "partner_records.h"
-#include "record_writes.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 
@@ -17,17 +16,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ViewMode = QStringLiteral("0");
-const QString AddMode = QStringLiteral("1");
-const QString ChangeMode = QStringLiteral("2");
 
 struct Field
 {
@@ -57,11 +50,18 @@ QLineEdit *lineEdit(const QString &name)
 } // namespace
 
 THWangLaiDanWeiXiangXi::THWangLaiDanWeiXiangXi(QWidget *parent)
-    : QDialog(parent)
+    : RecordDialog({PartnerRecords::Table, QStringLiteral("DW_DanWeiID")},
+                   {QStringLiteral("#009"), QStringLiteral("当前单位编号已存在"),
+                    QStringLiteral("当前往来单位不存在或已删除"), QStringLiteral("是否添加当前往来单位信息"),
+                    QStringLiteral("是否修改当前往来单位信息"), QStringLiteral("往来单位信息添加成功"),
+                    QStringLiteral("往来单位信息添加失败"), QStringLiteral("往来单位信息修改成功"),
+                    QStringLiteral("往来单位信息修改失败")},
+                   parent)
 {
     setObjectName(QStringLiteral("THWangLaiDanWeiXiangXi"));
     setWindowTitle(QStringLiteral("往来单位详细"));
     buildControls();
+    setKeyBox(m_number);
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_memos.last().second, [this] { m_save->click(); });
 }
@@ -143,23 +143,16 @@ QWidget *THWangLaiDanWeiXiangXi::categoryRow()
     return row;
 }
 
-void THWangLaiDanWeiXiangXi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        QTimer::singleShot(100, this, &THWangLaiDanWeiXiangXi::applyMode);
-}
-
 void THWangLaiDanWeiXiangXi::applyMode()
 {
     m_fields->setEnabled(true);
-    if (Var_GongNeng == AddMode) {
+    if (adding()) {
         clearForm();
         proposeNumber();
         m_number->setFocus();
         setWindowTitle(QStringLiteral("往来单位添加"));
     } else if (loadPartner(m_number->text().trimmed())) {
-        const bool view = Var_GongNeng == ViewMode;
+        const bool view = viewing();
         m_fields->setEnabled(!view);
         m_save->setHidden(view);
         m_continuous->hide();
@@ -167,7 +160,6 @@ void THWangLaiDanWeiXiangXi::applyMode()
         m_name->setFocus();
         setWindowTitle(view ? QStringLiteral("往来单位详细") : QStringLiteral("往来单位修改"));
     }
-    Q_EMIT modeApplied();
 }
 
 bool THWangLaiDanWeiXiangXi::loadPartner(const QString &number)
@@ -238,56 +230,23 @@ void THWangLaiDanWeiXiangXi::save()
         return;
     }
     const QString number = m_number->text().trimmed();
-    if (Var_GongNeng == AddMode)
-        add(number);
-    else if (Var_GongNeng == ChangeMode)
-        change(number);
-}
-
-QList<QPair<QString, QVariant>> THWangLaiDanWeiXiangXi::commonValues() const
-{
-    RecordValues values{{QStringLiteral("DW_MingCheng"), m_name->text().trimmed()},
-                        {QStringLiteral("DW_LeiBieID"), m_categoryId}};
-    for (const auto &[column, box] : m_boxes)
-        values.append({column, box->currentText().trimmed()});
-    for (const auto &[column, memo] : m_memos)
-        values.append({column, memo->toPlainText().trimmed()});
-    values.append({QStringLiteral("DW_ShiJian"), TextFormats::now()});
-    return values;
-}
-
-void THWangLaiDanWeiXiangXi::add(const QString &number)
-{
-    const std::optional<bool> exists = PartnerRecords::exists(number);
-    if (!exists) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#009"));
+    if (changing()) {
+        if (updateRecord(number, commonValues(),
+                         {PartnerRecords::WindowName, QStringLiteral("修改往来单位"), QStringLiteral("修改成功"),
+                          QStringLiteral("修改单位信息")}))
+            accept();
         return;
     }
-    if (*exists) {
-        Messages::warning(QStringLiteral("当前单位编号已存在"));
-        m_number->setFocus();
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否添加当前往来单位信息")))
+    if (!adding())
         return;
     RecordValues values = commonValues();
-    values.append({QStringLiteral("DW_DanWeiID"), number});
     values.append({QStringLiteral("DW_ZuiJinLianXiRiQi"), TextFormats::today()});
     values.append({QStringLiteral("DW_ZuiJinLianXiShiJian"), TextFormats::now()});
     values.append({QStringLiteral("DW_RiQi"), TextFormats::today()});
-    const LogEntry log{PartnerRecords::WindowName, QStringLiteral("添加往来单位"), QStringLiteral("添加成功"),
-                       QStringLiteral("添加单位信息")};
-    if (!RecordWrites::insert(PartnerRecords::Table, values, log)) {
-        // Another workstation may have saved the same proposed number meanwhile.
-        if (PartnerRecords::exists(number).value_or(false)) {
-            Messages::warning(QStringLiteral("当前单位编号已存在"));
-            m_number->setFocus();
-            return;
-        }
-        Messages::information(QStringLiteral("往来单位信息添加失败"));
+    if (!insertRecord(number, values,
+                      {PartnerRecords::WindowName, QStringLiteral("添加往来单位"), QStringLiteral("添加成功"),
+                       QStringLiteral("添加单位信息")}))
         return;
-    }
-    Messages::information(QStringLiteral("往来单位信息添加成功"));
     if (!m_continuous->isChecked()) {
         accept();
         return;
@@ -297,33 +256,14 @@ void THWangLaiDanWeiXiangXi::add(const QString &number)
     m_number->setFocus();
 }
 
-void THWangLaiDanWeiXiangXi::change(const QString &number)
+RecordValues THWangLaiDanWeiXiangXi::commonValues() const
 {
-    const std::optional<bool> exists = PartnerRecords::exists(number);
-    if (!exists) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#009"));
-        return;
-    }
-    if (!*exists) {
-        Messages::warning(QStringLiteral("当前往来单位不存在或已删除"));
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否修改当前往来单位信息")))
-        return;
-    const LogEntry log{PartnerRecords::WindowName, QStringLiteral("修改往来单位"), QStringLiteral("修改成功"),
-                       QStringLiteral("修改单位信息")};
-    if (!RecordWrites::update(PartnerRecords::Table, commonValues(), QStringLiteral("DW_DanWeiID"), number, log)) {
-        Messages::information(QStringLiteral("往来单位信息修改失败"));
-        return;
-    }
-    Messages::information(QStringLiteral("往来单位信息修改成功"));
-    accept();
-}
-
-void THWangLaiDanWeiXiangXi::reject()
-{
-    if (Var_GongNeng != ViewMode
-        && !Messages::ask(QStringLiteral("当前您正在") + windowTitle() + QStringLiteral("中，是否退出")))
-        return;
-    QDialog::reject();
+    RecordValues values{{QStringLiteral("DW_MingCheng"), m_name->text().trimmed()},
+                        {QStringLiteral("DW_LeiBieID"), m_categoryId}};
+    for (const auto &[column, box] : m_boxes)
+        values.append({column, box->currentText().trimmed()});
+    for (const auto &[column, memo] : m_memos)
+        values.append({column, memo->toPlainText().trimmed()});
+    values.append({QStringLiteral("DW_ShiJian"), TextFormats::now()});
+    return values;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "record_dialog.h"
 
 class CategoryPanel;
 class QCheckBox;
@@ -12,38 +12,26 @@ class QSqlRecord;
 
 // "往来单位详细": views ("0"), adds ("1") or changes ("2") one partner. The
 // opener sets Var_GongNeng and, for "0" and "2", the partner number in Edit1.
-class THWangLaiDanWeiXiangXi : public QDialog
+class THWangLaiDanWeiXiangXi : public RecordDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
 
 public:
     explicit THWangLaiDanWeiXiangXi(QWidget *parent = nullptr);
 
-    QString Var_GongNeng;
-
-    void reject() override;
-
-Q_SIGNALS:
-    // The mode has been applied (100 ms after showing): the window is ready.
-    void modeApplied();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void applyMode() override;
 
 private:
     void buildControls();
     QWidget *categoryRow();
-    void applyMode();
     bool loadPartner(const QString &number);
     void fillFrom(const QSqlRecord &row);
     void clearForm();
     void proposeNumber();
     void takeCategory(const QString &id, const QString &name);
     void save();
-    void add(const QString &number);
-    void change(const QString &number);
-    QList<QPair<QString, QVariant>> commonValues() const;
+    RecordValues commonValues() const;
 
     QString m_categoryId;
     QWidget *m_fields = nullptr;

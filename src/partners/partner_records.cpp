@@ -32,11 +32,6 @@ std::optional<QString> nextNumber()
     return numberFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
 }
 
-std::optional<bool> exists(const QString &number)
-{
-    return anyRow(QStringLiteral("SELECT DW_ID FROM ") + Table + QStringLiteral(" WHERE DW_DanWeiID = ?"), number);
-}
-
 std::optional<bool> hasReconciliation(const QString &number)
 {
     return anyRow(QStringLiteral("SELECT YW_ID FROM YWGL_YeWuDuiZhang_SJB WHERE YW_LeiXing = ?"), number);

@@ -15,8 +15,6 @@ inline const QString CategoryKind = QStringLiteral("往来单位");
 QString numberFor(qint64 number);
 // The number after the highest identity; nothing when the table cannot be read.
 std::optional<QString> nextNumber();
-// Whether a partner has the number; nothing when the table cannot be read.
-std::optional<bool> exists(const QString &number);
 // Whether reconciliation rows name the partner; nothing when they cannot be read.
 std::optional<bool> hasReconciliation(const QString &number);
 

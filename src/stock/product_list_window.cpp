@@ -214,14 +214,6 @@ void THChanPinXinXiGuanLi::categorySearch()
            searchStatus(QStringLiteral("系统提示：当前") + item->text(0) + QStringLiteral("类别共有 ")));
 }
 
-bool THChanPinXinXiGuanLi::permitted(const QString &function) const
-{
-    if (TGGShiWu::SW_GongNengQuanXian(WindowName, function))
-        return true;
-    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
-    return false;
-}
-
 void THChanPinXinXiGuanLi::openRecord(const QString &function, const QString &mode)
 {
     if (!permitted(function))
@@ -244,18 +236,9 @@ void THChanPinXinXiGuanLi::refreshSelectedRow()
     const QString code = row < 0 ? QString() : cellText(row, CodeColumn).trimmed();
     if (code.isEmpty())
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM ") + ProductRecords::Table
-                              + QStringLiteral(" WHERE CP_BianHao = ?"),
-                   {code})) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
-        return;
-    }
-    if (!query.next())
-        return;
-    const QStringList texts = rowTexts(query.record());
-    for (int i = 0; i < texts.size(); ++i)
-        list()->item(row, CodeColumn + i)->setText(texts.at(i));
+    refreshRow(row, QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM ") + ProductRecords::Table
+                        + QStringLiteral(" WHERE CP_BianHao = ?"),
+               code);
 }
 
 void THChanPinXinXiGuanLi::deleteProduct()

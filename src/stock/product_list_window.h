@@ -33,7 +33,6 @@ private:
 
     void textSearch();
     void categorySearch();
-    bool permitted(const QString &function) const;
     void openRecord(const QString &function, const QString &mode);
     void refreshSelectedRow();
     void deleteProduct();

@@ -19,23 +19,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString ViewMode = QStringLiteral("0");
-const QString AddMode = QStringLiteral("1");
-const QString ChangeMode = QStringLiteral("2");
 const QString TitleCaption = QStringLiteral("自定名称");
 const QSize StoredPicture(480, 680);
 constexpr int PictureQuality = 28;
@@ -69,11 +63,19 @@ QString numberText(const QVariant &value)
 } // namespace
 
 THChanPinXiangXiXinXi::THChanPinXiangXiXinXi(QWidget *parent)
-    : QDialog(parent)
+    : RecordDialog({ProductRecords::Table, QStringLiteral("CP_BianHao")},
+                   {QStringLiteral("数据处理失败"), QStringLiteral("当前产品编号已存在"),
+                    QStringLiteral("当前产品信息不存在或已删除"), QStringLiteral("是否添加当前产品信息"),
+                    QStringLiteral("是否修改当前产品信息"), QStringLiteral("产品信息添加成功"),
+                    QStringLiteral("产品信息添加失败"), QStringLiteral("产品信息修改成功"),
+                    QStringLiteral("产品信息修改失败")},
+                   parent)
 {
     setObjectName(QStringLiteral("THChanPinXiangXiXinXi"));
     setWindowTitle(QStringLiteral("产品详细信息"));
     buildControls();
+    setKeyBox(m_code);
+    setF1Button(m_save);
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_remark, [this] { m_save->click(); });
     m_picture->setBytes(placeholderPicture());
@@ -210,22 +212,6 @@ QWidget *THChanPinXiangXiXinXi::pictureGroup()
     return group;
 }
 
-void THChanPinXiangXiXinXi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        QTimer::singleShot(100, this, &THChanPinXiangXiXinXi::applyMode);
-}
-
-void THChanPinXiangXiXinXi::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && !m_save->isHidden()) {
-        m_save->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool THChanPinXiangXiXinXi::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && m_titles.contains(watched)) {
@@ -238,13 +224,13 @@ bool THChanPinXiangXiXinXi::eventFilter(QObject *watched, QEvent *event)
 void THChanPinXiangXiXinXi::applyMode()
 {
     m_fields->setEnabled(true);
-    m_picture->setChoosable(Var_GongNeng != ViewMode, QStringLiteral("图片.jpg (*.jpg)"));
-    if (Var_GongNeng == AddMode) {
+    m_picture->setChoosable(!viewing(), QStringLiteral("图片.jpg (*.jpg)"));
+    if (adding()) {
         clearForm();
         m_code->setFocus();
         setWindowTitle(QStringLiteral("产品信息添加"));
     } else if (loadProduct(m_code->text().trimmed())) {
-        const bool view = Var_GongNeng == ViewMode;
+        const bool view = viewing();
         m_fields->setEnabled(!view);
         m_save->setHidden(view);
         m_code->setEnabled(false);
@@ -252,7 +238,6 @@ void THChanPinXiangXiXinXi::applyMode()
         m_name->setFocus();
         setWindowTitle(view ? QStringLiteral("产品详细信息") : QStringLiteral("产品信息修改"));
     }
-    Q_EMIT modeApplied();
 }
 
 bool THChanPinXiangXiXinXi::loadProduct(const QString &code)
@@ -321,7 +306,7 @@ void THChanPinXiangXiXinXi::takeCategory(const QString &id, const QString &name)
 {
     m_categoryId = id;
     m_category->setText(name);
-    if (Var_GongNeng == AddMode)
+    if (adding())
         m_code->setFocus();
     else
         m_name->setFocus();
@@ -366,13 +351,31 @@ void THChanPinXiangXiXinXi::save()
     if (!requiredFilled())
         return;
     const QString code = m_code->text().trimmed();
-    if (Var_GongNeng == AddMode)
-        add(code);
-    else if (Var_GongNeng == ChangeMode)
-        change(code);
+    const QString name = m_name->text().trimmed();
+    if (changing()) {
+        if (updateRecord(code, commonValues(),
+                         {ProductRecords::WindowName, QStringLiteral("修改产品信息"), QStringLiteral("修改成功"),
+                          QStringLiteral("修改产品") + name}))
+            accept();
+        return;
+    }
+    if (!adding())
+        return;
+    RecordValues values = commonValues();
+    values.append({QStringLiteral("CP_ShuLiang"), Money::parse(m_numbers.at(QuantityIndex)->text())->toString()});
+    if (!insertRecord(code, values,
+                      {ProductRecords::WindowName, QStringLiteral("添加产品信息"), QStringLiteral("添加成功"),
+                       QStringLiteral("添加产品") + name}))
+        return;
+    if (!m_continuous->isChecked()) {
+        accept();
+        return;
+    }
+    clearForm();
+    m_code->setFocus();
 }
 
-QList<QPair<QString, QVariant>> THChanPinXiangXiXinXi::commonValues() const
+RecordValues THChanPinXiangXiXinXi::commonValues() const
 {
     RecordValues values{
         {QStringLiteral("CP_ZhuTu"), m_picture->bytes()},
@@ -393,73 +396,4 @@ QList<QPair<QString, QVariant>> THChanPinXiangXiXinXi::commonValues() const
         values.append({QStringLiteral("CP_NeiRong%1").arg(i + 1), m_contents.at(i)->text().trimmed()});
     }
     return values;
-}
-
-void THChanPinXiangXiXinXi::add(const QString &code)
-{
-    const std::optional<bool> exists = ProductRecords::exists(code);
-    if (!exists) {
-        Messages::warning(QStringLiteral("数据处理失败"));
-        return;
-    }
-    if (*exists) {
-        Messages::warning(QStringLiteral("当前产品编号已存在"));
-        m_code->setFocus();
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否添加当前产品信息")))
-        return;
-    RecordValues values = commonValues();
-    values.append({QStringLiteral("CP_BianHao"), code});
-    values.append({QStringLiteral("CP_ShuLiang"), Money::parse(m_numbers.at(QuantityIndex)->text())->toString()});
-    const LogEntry log{ProductRecords::WindowName, QStringLiteral("添加产品信息"), QStringLiteral("添加成功"),
-                       QStringLiteral("添加产品") + m_name->text().trimmed()};
-    if (!RecordWrites::insert(ProductRecords::Table, values, log)) {
-        // Another workstation may have saved the same proposed code meanwhile.
-        if (ProductRecords::exists(code).value_or(false)) {
-            Messages::warning(QStringLiteral("当前产品编号已存在"));
-            m_code->setFocus();
-            return;
-        }
-        Messages::information(QStringLiteral("产品信息添加失败"));
-        return;
-    }
-    Messages::information(QStringLiteral("产品信息添加成功"));
-    if (!m_continuous->isChecked()) {
-        accept();
-        return;
-    }
-    clearForm();
-    m_code->setFocus();
-}
-
-void THChanPinXiangXiXinXi::change(const QString &code)
-{
-    const std::optional<bool> exists = ProductRecords::exists(code);
-    if (!exists) {
-        Messages::warning(QStringLiteral("数据处理失败"));
-        return;
-    }
-    if (!*exists) {
-        Messages::warning(QStringLiteral("当前产品信息不存在或已删除"));
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否修改当前产品信息")))
-        return;
-    const LogEntry log{ProductRecords::WindowName, QStringLiteral("修改产品信息"), QStringLiteral("修改成功"),
-                       QStringLiteral("修改产品") + m_name->text().trimmed()};
-    if (!RecordWrites::update(ProductRecords::Table, commonValues(), QStringLiteral("CP_BianHao"), code, log)) {
-        Messages::information(QStringLiteral("产品信息修改失败"));
-        return;
-    }
-    Messages::information(QStringLiteral("产品信息修改成功"));
-    accept();
-}
-
-void THChanPinXiangXiXinXi::reject()
-{
-    if (Var_GongNeng != ViewMode
-        && !Messages::ask(QStringLiteral("当前您正在") + windowTitle() + QStringLiteral("中，是否退出")))
-        return;
-    QDialog::reject();
 }

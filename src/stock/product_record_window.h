@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "record_dialog.h"
 
 class CategoryPanel;
 class QCheckBox;
@@ -16,28 +16,19 @@ class RecordPicture;
 // opener sets Var_GongNeng and, for "0" and "2", the product code in Edit2.
 // A change never writes the code or the stock quantity: stock moves only
 // through stock documents.
-class THChanPinXiangXiXinXi : public QDialog
+class THChanPinXiangXiXinXi : public RecordDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
 
 public:
     explicit THChanPinXiangXiXinXi(QWidget *parent = nullptr);
 
-    QString Var_GongNeng;
-
     // The picture of a file, converted as products store pictures; false
     // (and the previous picture kept) when the file is no picture.
     bool setPictureFromFile(const QString &fileName);
-    void reject() override;
-
-Q_SIGNALS:
-    // The mode has been applied (100 ms after showing): the window is ready.
-    void modeApplied();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void applyMode() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -52,7 +43,6 @@ private:
     QLineEdit *edit(const QString &name);
     QWidget *categoryRow();
     QWidget *pictureGroup();
-    void applyMode();
     bool loadProduct(const QString &code);
     void fillFrom(const QSqlRecord &row);
     void clearForm();
@@ -61,9 +51,7 @@ private:
     void pickTitle(QLabel *label);
     void save();
     bool requiredFilled();
-    void add(const QString &code);
-    void change(const QString &code);
-    QList<QPair<QString, QVariant>> commonValues() const;
+    RecordValues commonValues() const;
 
     QString m_categoryId;
     QWidget *m_fields = nullptr;

@@ -20,13 +20,4 @@ std::optional<QString> nextCode()
     return codeFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
 }
 
-std::optional<bool> exists(const QString &code)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT CP_ID FROM ") + Table + QStringLiteral(" WHERE CP_BianHao = ?"),
-                   {code}))
-        return std::nullopt;
-    return query.next();
-}
-
 } // namespace ProductRecords

@@ -15,7 +15,5 @@ inline const QString CategoryKind = QStringLiteral("产品");
 QString codeFor(qint64 number);
 // The code after the highest identity; nothing when the table cannot be read.
 std::optional<QString> nextCode();
-// Whether a product has the code; nothing when the table cannot be read.
-std::optional<bool> exists(const QString &code);
 
 } // namespace ProductRecords

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -509,6 +510,28 @@ void ListWindow::checkAll(bool checked)
         if (QTableWidgetItem *item = m_list->item(row, 0))
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+bool ListWindow::permitted(const QString &function) const
+{
+    if (TGGShiWu::SW_GongNengQuanXian(m_caption, function))
+        return true;
+    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+    return false;
+}
+
+void ListWindow::refreshRow(int row, const QString &statement, const QVariant &key)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement, {key})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    if (!query.next())
+        return;
+    const QStringList texts = rowTexts(query.record());
+    for (int i = 0; i < texts.size(); ++i)
+        m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
 }
 
 QList<int> ListWindow::checkedRows() const

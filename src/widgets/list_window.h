@@ -100,6 +100,12 @@ protected:
     // The texts of one list row from a record, column 2 onwards.
     virtual QStringList rowTexts(const QSqlRecord &record) const;
 
+    // The function permission under the window's caption; "#002" when refused.
+    bool permitted(const QString &function) const;
+    // Overwrites a list row from its first data column on with the first row
+    // of a statement selecting the list's fields for one key; "#005" when it fails.
+    void refreshRow(int row, const QString &statement, const QVariant &key);
+
     QList<int> checkedRows() const;
     // The selected list row, or -1.
     int selectedRow() const;
