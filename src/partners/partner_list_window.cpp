@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -149,11 +148,7 @@ QWidget *THWangLaiDanWeiGuanLi::buildFieldSearch()
     m_field->setObjectName(QStringLiteral("ComboBox1"));
     for (const auto &field : FieldSearches)
         m_field->addItem(field.first);
-    m_text = new QLineEdit;
-    m_text->setObjectName(QStringLiteral("Edit1"));
-    m_text->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    m_text->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
-    m_text->installEventFilter(this);
+    m_text = searchTextBox(QStringLiteral("Edit1"));
     connect(m_field, &QComboBox::currentIndexChanged, m_text, [this] { m_text->setFocus(); });
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BChaXun"));
@@ -251,22 +246,13 @@ void THWangLaiDanWeiGuanLi::buildRowMenu()
         for (QAction *action : std::as_const(m_rowActions))
             action->setEnabled(selectedRow() >= 0);
     });
-    list()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list(), &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_rowMenu->popup(list()->viewport()->mapToGlobal(at)); });
+    setRowMenu(m_rowMenu);
 }
 
 void THWangLaiDanWeiGuanLi::resizeEvent(QResizeEvent *event)
 {
     ListWindow::resizeEvent(event);
     list()->setColumnWidth(AddressColumn, std::max(160, list()->width() - AddressWidthTaken));
-}
-
-bool THWangLaiDanWeiGuanLi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_text && event->type() == QEvent::MouseButtonDblClick)
-        m_text->clear();
-    return ListWindow::eventFilter(watched, event);
 }
 
 void THWangLaiDanWeiGuanLi::daySearch()

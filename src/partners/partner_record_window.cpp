@@ -151,7 +151,8 @@ void THWangLaiDanWeiXiangXi::applyMode()
         proposeNumber();
         m_number->setFocus();
         setWindowTitle(QStringLiteral("往来单位添加"));
-    } else if (loadPartner(m_number->text().trimmed())) {
+    } else if (const std::optional<QSqlRecord> row = loadRecord(m_number->text().trimmed())) {
+        fillFrom(*row);
         const bool view = viewing();
         m_fields->setEnabled(!view);
         m_save->setHidden(view);
@@ -160,21 +161,6 @@ void THWangLaiDanWeiXiangXi::applyMode()
         m_name->setFocus();
         setWindowTitle(view ? QStringLiteral("往来单位详细") : QStringLiteral("往来单位修改"));
     }
-}
-
-bool THWangLaiDanWeiXiangXi::loadPartner(const QString &number)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    const bool read = Sql::exec(query, QStringLiteral("SELECT * FROM ") + PartnerRecords::Table
-                                           + QStringLiteral(" WHERE DW_DanWeiID = ?") + TTData::instance().dialect().limit(1),
-                                {number});
-    if (!read || !query.next()) {
-        Messages::warning(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
-        QDialog::reject();
-        return false;
-    }
-    fillFrom(query.record());
-    return true;
 }
 
 void THWangLaiDanWeiXiangXi::fillFrom(const QSqlRecord &row)

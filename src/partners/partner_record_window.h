@@ -25,7 +25,6 @@ protected:
 private:
     void buildControls();
     QWidget *categoryRow();
-    bool loadPartner(const QString &number);
     void fillFrom(const QSqlRecord &row);
     void clearForm();
     void proposeNumber();

@@ -15,7 +15,6 @@
 #include "window_opening.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -99,11 +98,7 @@ QWidget *THChanPinXinXiGuanLi::buildSearchPage()
     m_mode->setObjectName(QStringLiteral("ComboBox1"));
     for (const auto &mode : SearchModes)
         m_mode->addItem(mode.first);
-    m_text = new QLineEdit;
-    m_text->setObjectName(QStringLiteral("Edit2"));
-    m_text->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    m_text->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
-    m_text->installEventFilter(this);
+    m_text = searchTextBox(QStringLiteral("Edit2"));
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BChaXun"));
     connect(search, &QPushButton::clicked, this, &THChanPinXinXiGuanLi::textSearch);
@@ -171,22 +166,13 @@ void THChanPinXinXiGuanLi::buildToolBar()
     QAction *refresh = m_rowMenu->addAction(QStringLiteral("更新当前信息"));
     refresh->setObjectName(QStringLiteral("GengXin"));
     connect(refresh, &QAction::triggered, this, &THChanPinXinXiGuanLi::refreshSelectedRow);
-    list()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list(), &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_rowMenu->popup(list()->viewport()->mapToGlobal(at)); });
+    setRowMenu(m_rowMenu);
 }
 
 void THChanPinXinXiGuanLi::resizeEvent(QResizeEvent *event)
 {
     ListWindow::resizeEvent(event);
     list()->setColumnWidth(DescriptionColumn, std::max(120, list()->width() - DescriptionWidthTaken));
-}
-
-bool THChanPinXinXiGuanLi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_text && event->type() == QEvent::MouseButtonDblClick)
-        m_text->clear();
-    return ListWindow::eventFilter(watched, event);
 }
 
 void THChanPinXinXiGuanLi::textSearch()

@@ -229,7 +229,8 @@ void THChanPinXiangXiXinXi::applyMode()
         clearForm();
         m_code->setFocus();
         setWindowTitle(QStringLiteral("产品信息添加"));
-    } else if (loadProduct(m_code->text().trimmed())) {
+    } else if (const std::optional<QSqlRecord> row = loadRecord(m_code->text().trimmed())) {
+        fillFrom(*row);
         const bool view = viewing();
         m_fields->setEnabled(!view);
         m_save->setHidden(view);
@@ -238,21 +239,6 @@ void THChanPinXiangXiXinXi::applyMode()
         m_name->setFocus();
         setWindowTitle(view ? QStringLiteral("产品详细信息") : QStringLiteral("产品信息修改"));
     }
-}
-
-bool THChanPinXiangXiXinXi::loadProduct(const QString &code)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    const bool read = Sql::exec(query, QStringLiteral("SELECT * FROM ") + ProductRecords::Table
-                                           + QStringLiteral(" WHERE CP_BianHao = ?") + TTData::instance().dialect().limit(1),
-                                {code});
-    if (!read || !query.next()) {
-        Messages::warning(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
-        QDialog::reject();
-        return false;
-    }
-    fillFrom(query.record());
-    return true;
 }
 
 void THChanPinXiangXiXinXi::fillFrom(const QSqlRecord &row)

@@ -43,7 +43,6 @@ private:
     QLineEdit *edit(const QString &name);
     QWidget *categoryRow();
     QWidget *pictureGroup();
-    bool loadProduct(const QString &code);
     void fillFrom(const QSqlRecord &row);
     void clearForm();
     void proposeCode();

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -62,6 +63,16 @@ QToolButton *pagingButton(const QString &text, const QString &name)
     button->setAutoRaise(true);
     return button;
 }
+
+class ClearingLineEdit : public QLineEdit
+{
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event);
+        clear();
+    }
+};
 
 } // namespace
 
@@ -237,6 +248,22 @@ void ListWindow::setPickerLayout(const QString &unit)
     m_paneToggle->hide();
     m_fixedRowsPerPage = true;
     m_rowsUnit->setText(unit);
+}
+
+void ListWindow::setRowMenu(QMenu *menu)
+{
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QTableWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(m_list->viewport()->mapToGlobal(at)); });
+}
+
+QLineEdit *ListWindow::searchTextBox(const QString &objectName)
+{
+    auto *box = new ClearingLineEdit;
+    box->setObjectName(objectName);
+    box->setPlaceholderText(QStringLiteral("请输入查询信息"));
+    box->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
+    return box;
 }
 
 void ListWindow::setUnpaged()

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -82,6 +83,10 @@ protected:
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
     QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
                                std::function<void()> handler);
+    // The menu a right click on the list opens.
+    void setRowMenu(QMenu *menu);
+    // A text box of the search pane with the hint "请输入查询信息"; a double click empties it.
+    static QLineEdit *searchTextBox(const QString &objectName);
     // The button a double click on a row presses.
     void setDetailButton(QToolButton *button) { m_detailButton = button; }
 

@@ -43,6 +43,21 @@ void RecordDialog::reject()
     QDialog::reject();
 }
 
+std::optional<QSqlRecord> RecordDialog::loadRecord(const QString &key)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    const bool read = Sql::exec(query,
+                                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_key.table, m_key.column)
+                                    + TTData::instance().dialect().limit(1),
+                                {key});
+    if (!read || !query.next()) {
+        Messages::warning(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
+        QDialog::reject();
+        return std::nullopt;
+    }
+    return query.record();
+}
+
 std::optional<bool> RecordDialog::exists(const QString &key) const
 {
     QSqlQuery query(TTData::instance().Adata());

@@ -3,6 +3,7 @@
 #include "record_writes.h"
 
 #include <QDialog>
+#include <QSqlRecord>
 
 #include <optional>
 
@@ -57,6 +58,8 @@ protected:
     // F1 clicks this button while it is shown.
     void setF1Button(QPushButton *button) { m_f1Button = button; }
     virtual void applyMode() = 0;
+    // The record under the key; without one the window says so and closes.
+    std::optional<QSqlRecord> loadRecord(const QString &key);
     // Adds the record under the key; false when it was not added (the user
     // has been told why). A key saved meanwhile by another workstation is
     // reported as existing and the form is kept.
