@@ -224,7 +224,7 @@ bool THChanPinXiangXiXinXi::eventFilter(QObject *watched, QEvent *event)
 void THChanPinXiangXiXinXi::applyMode()
 {
     m_fields->setEnabled(true);
-    m_picture->setChoosable(!viewing(), QStringLiteral("图片.jpg (*.jpg)"));
+    m_picture->setChoosable(!viewing(), QStringLiteral("选择图片"), QStringLiteral("图片.jpg (*.jpg)"));
     if (adding()) {
         clearForm();
         m_code->setFocus();

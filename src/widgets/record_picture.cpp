@@ -32,11 +32,11 @@ bool RecordPicture::setFromFile(const QString &fileName)
     return !compressed.isEmpty() && setBytes(compressed);
 }
 
-void RecordPicture::setChoosable(bool choosable, const QString &filter)
+void RecordPicture::setChoosable(bool choosable, const QString &caption, const QString &filter)
 {
     m_choosable = choosable;
-    if (!filter.isEmpty())
-        m_filter = filter;
+    m_caption = caption;
+    m_filter = filter;
     setCursor(choosable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -59,9 +59,13 @@ void RecordPicture::showBytes()
 void RecordPicture::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (!m_choosable || event->button() != Qt::LeftButton)
-        return;
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), m_filter);
+    if (m_choosable && event->button() == Qt::LeftButton)
+        choose();
+}
+
+void RecordPicture::choose()
+{
+    const QString file = QFileDialog::getOpenFileName(this, m_caption, QString(), m_filter);
     if (!file.isEmpty() && !setFromFile(file))
         Q_EMIT unreadableFile();
 }

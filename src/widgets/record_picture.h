@@ -20,8 +20,10 @@ public:
     // Converts a picture file (JPEG, BMP, PNG, ...) to the stored form; false,
     // with the previous picture kept, when it is no picture.
     bool setFromFile(const QString &fileName);
-    // Whether a click asks for a picture file, and the file dialog's filter.
-    void setChoosable(bool choosable, const QString &filter = {});
+    // Whether a click asks for a picture file, with the file dialog's caption and filter.
+    void setChoosable(bool choosable, const QString &caption = {}, const QString &filter = {});
+    // Asks for a picture file and takes it; unreadableFile() when it is no picture.
+    void choose();
     // Shows the picture stretched over the whole box instead of in proportion.
     void setStretched(bool stretched);
 
@@ -44,5 +46,6 @@ private:
     QPixmap m_pixmap;
     bool m_choosable = false;
     bool m_stretched = false;
+    QString m_caption;
     QString m_filter;
 };
