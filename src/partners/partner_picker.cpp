@@ -44,7 +44,6 @@ public:
                     {QStringLiteral("电话"), 100, QStringLiteral("DW_DianHua")},
                     {QStringLiteral("手机"), 100, QStringLiteral("DW_ShouJi")},
                     {QStringLiteral("地址"), 160, QStringLiteral("DW_DiZhi")}});
-        list()->setColumnHidden(0, true);
         list()->setToolTip(QStringLiteral("双击进行选择"));
         setAllRowsStatus(status(QStringLiteral("系统提示：共有 "), QStringLiteral("往来单位")));
     }

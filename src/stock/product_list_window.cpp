@@ -35,7 +35,7 @@ const QString Columns =
     QStringLiteral("CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_XiaoShouJia,CP_ShuLiang,CP_ShuoMing");
 constexpr int CodeColumn = 2;
 constexpr int NameColumn = 3;
-constexpr int SpecificationColumn = 4;
+constexpr int SizeColumn = 4;
 constexpr int UnitColumn = 5;
 constexpr int PriceColumn = 6;
 constexpr int QuantityColumn = 7;
@@ -261,7 +261,7 @@ void THChanPinXinXiGuanLi::printLabel()
     sheet.number = cellText(row, CodeColumn).trimmed();
     sheet.contents = {{1, cellText(row, CodeColumn)},
                       {2, cellText(row, NameColumn)},
-                      {3, cellText(row, SpecificationColumn)},
+                      {3, cellText(row, SizeColumn)},
                       {4, cellText(row, UnitColumn)},
                       {5, price.value_or(Money()).toString() + QStringLiteral("元")},
                       {6, cellText(row, QuantityColumn)},

@@ -94,9 +94,9 @@ void THChanPinXiangXiXinXi::buildControls()
     m_name = edit(QStringLiteral("Edit3"));
     m_shortCode = edit(QStringLiteral("Edit4"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &name) { m_shortCode->setText(HZtoPY(name)); });
-    m_specification = new QComboBox;
-    m_specification->setObjectName(QStringLiteral("ComboBox1"));
-    m_specification->setEditable(true);
+    m_size = new QComboBox;
+    m_size->setObjectName(QStringLiteral("ComboBox1"));
+    m_size->setEditable(true);
     m_unit = new QComboBox;
     m_unit->setObjectName(QStringLiteral("ComboBox2"));
     m_unit->setEditable(true);
@@ -135,7 +135,7 @@ void THChanPinXiangXiXinXi::buildControls()
         {new QLabel(QStringLiteral("类别")), categoryRow()},
         {new QLabel(QStringLiteral("名称")), m_name},
         {new QLabel(QStringLiteral("简码")), m_shortCode},
-        {new QLabel(QStringLiteral("规格")), m_specification},
+        {new QLabel(QStringLiteral("规格")), m_size},
         {new QLabel(QStringLiteral("单位")), m_unit},
     };
     for (int i = 0; i < 6; ++i)
@@ -246,7 +246,7 @@ void THChanPinXiangXiXinXi::fillFrom(const QSqlRecord &row)
     const auto text = [&row](const QString &field) { return row.value(field).toString(); };
     m_name->setText(text(QStringLiteral("CP_MingCheng")));
     m_shortCode->setText(text(QStringLiteral("CP_JianMa")));
-    m_specification->setCurrentText(text(QStringLiteral("CP_GuiGe")));
+    m_size->setCurrentText(text(QStringLiteral("CP_GuiGe")));
     m_unit->setCurrentText(text(QStringLiteral("CP_DanWei")));
     for (int i = 0; i < m_numbers.size(); ++i)
         m_numbers.at(i)->setText(numberText(row.value(QString::fromLatin1(NumberFields[i].column))));
@@ -272,7 +272,7 @@ void THChanPinXiangXiXinXi::clearForm()
         box->setText(QStringLiteral("0"));
     for (QLineEdit *box : std::as_const(m_contents))
         box->clear();
-    m_specification->setCurrentText(QString());
+    m_size->setCurrentText(QString());
     m_unit->setCurrentText(QString());
     m_description->clear();
     m_remark->clear();
@@ -368,7 +368,7 @@ RecordValues THChanPinXiangXiXinXi::commonValues() const
         {QStringLiteral("CP_LeiBieID"), m_categoryId},
         {QStringLiteral("CP_MingCheng"), m_name->text().trimmed()},
         {QStringLiteral("CP_JianMa"), m_shortCode->text().trimmed()},
-        {QStringLiteral("CP_GuiGe"), m_specification->currentText().trimmed()},
+        {QStringLiteral("CP_GuiGe"), m_size->currentText().trimmed()},
         {QStringLiteral("CP_DanWei"), m_unit->currentText().trimmed()},
         {QStringLiteral("CP_ShuoMing"), m_description->toPlainText().trimmed()},
         {QStringLiteral("CP_BeiZhu"), m_remark->toPlainText().trimmed()},

@@ -59,7 +59,7 @@ private:
     QLineEdit *m_code = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_shortCode = nullptr;
-    QComboBox *m_specification = nullptr;
+    QComboBox *m_size = nullptr;
     QComboBox *m_unit = nullptr;
     QList<QLineEdit *> m_numbers;     // Edit5 to Edit10
     QList<QLabel *> m_titles;         // the four "自定名称" labels

@@ -246,6 +246,8 @@ void ListWindow::setPickerLayout(const QString &unit)
     m_toolBar->hide();
     m_searchPaneHolder->hide();
     m_paneToggle->hide();
+    m_checkAll->hide();
+    m_list->setColumnHidden(0, true);
     m_fixedRowsPerPage = true;
     m_rowsUnit->setText(unit);
 }

@@ -75,8 +75,8 @@ protected:
     void setLeftPaneWidth(int width);
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
-    // The list of a picker: no tool bar or search pane; the rows-per-page box
-    // is shown but has no effect, and the paging bar counts in unit.
+    // The list of a picker: no tool bar, search pane or check boxes; the
+    // rows-per-page box is shown but has no effect, and the paging bar counts in unit.
     void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }

@@ -31,7 +31,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <functional>
 
 namespace {
 
@@ -316,41 +315,24 @@ void tst_Partners::continuousAddStoresOnlyTheCategoryShown()
              2);
 }
 
-// Answers every question with Yes after a second workstation saved the number.
-class ActingPresenter final : public Messages::Presenter
-{
-public:
-    explicit ActingPresenter(std::function<void()> step) : m_step(std::move(step)) { Messages::setPresenter(this); }
-    ~ActingPresenter() override { Messages::setPresenter(nullptr); }
-    void show(const Messages::Shown &message) override { texts << message.text; }
-    bool ask(const Messages::Shown &) override
-    {
-        m_step();
-        return true;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-
-    QStringList texts;
-
-private:
-    std::function<void()> m_step;
-};
 
 void tst_Partners::numberSavedMeanwhileElsewhereShowsExists()
 {
+    ScriptedMessages messages;
     ShopFixture fixture;
     const QString other = "second-workstation";
     QVERIFY(openShopConnection(other, fixture.settings()));
-    ActingPresenter presenter([&other] {
+    messages.beforeNextAnswer([&other] {
         QSqlQuery query(QSqlDatabase::database(other));
         QVERIFY(query.exec("INSERT INTO " + Partners + "(DW_DanWeiID, DW_MingCheng) VALUES('DW00001', 'elsewhere')"));
     });
+    messages.queueAnswer(true);
     {
         THWangLaiDanWeiXiangXi window;
         QVERIFY(open(window, "1"));
         window.findChild<QLineEdit *>("Edit2")->setText("here");
         click(window, "BQueDing");
-        QCOMPARE(presenter.texts, QStringList{"当前单位编号已存在"});
+        QCOMPARE(messages.texts(), QStringList({"是否添加当前往来单位信息", "当前单位编号已存在"}));
         QVERIFY(window.isVisible());
         QCOMPARE(window.findChild<QLineEdit *>("Edit2")->text(), "here");
         window.setProperty("Var_GongNeng", "0");

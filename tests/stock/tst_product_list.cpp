@@ -6,9 +6,11 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "window_registry.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void deleteAsksWithTheNameLogsAndLeavesDocuments();
     void labelFillsTheHeaderAndLeavesTheLines();
     void selectedRowShowsItsPicture();
+    void onlyGrantedFunctionsRun_data();
+    void onlyGrantedFunctionsRun();
 };
 
 void tst_ProductList::init()
@@ -240,6 +245,43 @@ void tst_ProductList::selectedRowShowsItsPicture()
     QTRY_VERIFY(picture->bytes().isEmpty());
     QCOMPARE(description->toPlainText(), "说明CP00002");
     QVERIFY(messages.texts().isEmpty());
+}
+
+void tst_ProductList::onlyGrantedFunctionsRun_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("详细") << "XiangXi" << true;
+    for (const char *refused : {"TianJia", "XiuGai", "ShanChu", "BiaoQian", "DaoChu", "DaYin"})
+        QTest::newRow(refused) << refused << false;
+}
+
+void tst_ProductList::onlyGrantedFunctionsRun()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, granted);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProducts(fixture);
+    fixture.exec("INSERT INTO YGZL_YuanGongCaoZuoQuanXian_SJB(QX_YuanGongID,QX_CaoZuoMingCheng,QX_QuanXianMingCheng,"
+                 "QX_QuanXianID) VALUES(?,?,?,?)",
+                 {"YG002", "产品信息管理", "详细", "1"});
+    session().CaoZuoYuanID = "YG002";
+    bool opened = false;
+    WindowRegistry::add("THChanPinXiangXiXinXi", [&opened](QWidget *parent) {
+        opened = true;
+        auto *record = new QDialog(parent);
+        QTimer::singleShot(0, record, &QDialog::accept);
+        return record;
+    });
+    TGGShiWu::setPrintHandler([](const PrintRequest &) { return true; });
+    THChanPinXinXiGuanLi window;
+    window.loadNow();
+    selectRow(window, "CP00002");
+    window.findChild<QToolButton *>(button)->click();
+    QCOMPARE(opened, granted);
+    QCOMPARE(messages.texts(), granted ? QStringList() : QStringList{TGGShiWu::messageText("#002")});
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM " + Products).toInt(), 3);
 }
 
 QTEST_MAIN(tst_ProductList)

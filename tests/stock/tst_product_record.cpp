@@ -20,8 +20,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <functional>
-
 namespace {
 
 const QString Products = "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB";
@@ -47,26 +45,6 @@ void registerNamePicker(const QString &name)
     WindowRegistry::add("THZiDingMingChengGuanLi", [name](QWidget *parent) { return new NamePicker(name, parent); });
 }
 
-// Answers every question with Yes after running a step, as a second
-// workstation acting while the question is on screen.
-class ActingPresenter final : public Messages::Presenter
-{
-public:
-    explicit ActingPresenter(std::function<void()> step) : m_step(std::move(step)) { Messages::setPresenter(this); }
-    ~ActingPresenter() override { Messages::setPresenter(nullptr); }
-    void show(const Messages::Shown &message) override { texts << message.text; }
-    bool ask(const Messages::Shown &) override
-    {
-        m_step();
-        return true;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-
-    QStringList texts;
-
-private:
-    std::function<void()> m_step;
-};
 
 void addProduct(const ShopFixture &fixture, qint64 id, const QString &code, const QString &name,
                 const QString &quantity = "5")
@@ -365,23 +343,22 @@ void tst_ProductRecord::picturesAreStoredAsSmallJpegs()
 
 void tst_ProductRecord::codeSavedMeanwhileElsewhereShowsExists()
 {
+    ScriptedMessages messages;
     ShopFixture fixture;
     const QString other = "second-workstation";
     QVERIFY(openShopConnection(other, fixture.settings()));
-    ActingPresenter presenter([&other] {
+    messages.beforeNextAnswer([&other] {
         QSqlQuery query(QSqlDatabase::database(other));
-        query.prepare("INSERT INTO " + Products + "(CP_BianHao, CP_MingCheng) VALUES(?, ?)");
-        query.addBindValue("CP00001");
-        query.addBindValue("elsewhere");
-        QVERIFY(query.exec());
+        QVERIFY(query.exec("INSERT INTO " + Products + "(CP_BianHao, CP_MingCheng) VALUES('CP00001', 'elsewhere')"));
     });
+    messages.queueAnswer(true);
     {
         THChanPinXiangXiXinXi window;
         QVERIFY(open(window, "1"));
         edit(window, "Edit3")->setText("here");
         fillNumbers(window);
         click(window, "BQueDing");
-        QCOMPARE(presenter.texts, QStringList{"当前产品编号已存在"});
+        QCOMPARE(messages.texts(), QStringList({"是否添加当前产品信息", "当前产品编号已存在"}));
         QVERIFY(window.isVisible());
         QCOMPARE(edit(window, "Edit3")->text(), "here");
         QCOMPARE(column(fixture, "CP_MingCheng", "CP00001").toString(), "elsewhere");

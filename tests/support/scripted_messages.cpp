@@ -1,5 +1,7 @@
 #include "scripted_messages.h"
 
+#include <utility>
+
 ScriptedMessages::ScriptedMessages()
 {
     Messages::setPresenter(this);
@@ -26,6 +28,8 @@ void ScriptedMessages::show(const Messages::Shown &message)
 bool ScriptedMessages::ask(const Messages::Shown &question)
 {
     m_shown << question;
+    if (m_beforeAnswer)
+        std::exchange(m_beforeAnswer, {})();
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 

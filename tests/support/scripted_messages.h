@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 // Answers the program's message boxes in tests and records what was shown.
 // Installed for its lifetime. Questions without a queued answer get No,
 // input boxes without one are cancelled.
@@ -16,6 +18,9 @@ public:
     ~ScriptedMessages() override;
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }
+    // Runs once when the next question is asked, before it is answered: what
+    // another workstation does while the question is on screen.
+    void beforeNextAnswer(std::function<void()> step) { m_beforeAnswer = std::move(step); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
     // The answer of the next save dialog; without one it is cancelled.
     void queueSaveFile(const QString &file) { m_saveFiles.enqueue(file); }
@@ -35,6 +40,7 @@ public:
 private:
     QList<Messages::Shown> m_shown;
     QQueue<bool> m_answers;
+    std::function<void()> m_beforeAnswer;
     QQueue<QString> m_inputs;
     QQueue<QString> m_saveFiles;
     QList<QUrl> m_opened;
