@@ -6,8 +6,10 @@
 #include "members_module.h"
 #include "message_boxes.h"
 #include "messaging_module.h"
+#include "partners_module.h"
 #include "printing_module.h"
 #include "staff_module.h"
+#include "stock_module.h"
 
 #include <QApplication>
 #include <QFont>
@@ -23,6 +25,8 @@ static void registerAreas()
     registerMembers();
     registerMessaging();
     registerImport();
+    registerStock();
+    registerPartners();
 }
 
 int main(int argc, char *argv[])

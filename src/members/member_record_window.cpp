@@ -4,8 +4,8 @@
 #include "enter_as_tab.h"
 #include "messages.h"
 #include "password_hash.h"
-#include "picture_compression.h"
 #include "posting.h"
+#include "record_picture.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
@@ -15,14 +15,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -38,8 +36,7 @@ const QString ViewMode = QStringLiteral("0");
 const QString AddMode = QStringLiteral("1");
 const QString ChangeMode = QStringLiteral("2");
 const QString WindowName = QStringLiteral("会员信息管理");
-constexpr int PhotoWidth = 220;
-constexpr int PhotoHeight = 300;
+const QSize StoredPhoto(220, 300);
 constexpr int PhotoQuality = 28;
 // The earliest date of the pickers stands for "no date".
 const QDate NoDate(1900, 1, 1);
@@ -83,8 +80,7 @@ THKeHuHuiYuanXiangXi::THKeHuHuiYuanXiangXi(QWidget *parent)
     buildControls();
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_room, [this] { writeAddress(); });
-    m_photo = placeholderPhoto();
-    showPhoto();
+    m_picture->setBytes(placeholderPhoto());
 }
 
 QLineEdit *THKeHuHuiYuanXiangXi::edit(const QString &name, bool digitsOnly)
@@ -207,16 +203,14 @@ void THKeHuHuiYuanXiangXi::buildControls()
     grid->addWidget(m_remark, next + 1, 1, 1, 3);
     grid->addWidget(buildAddressPanel(), next + 2, 1, 1, 3);
 
-    m_picture = new QLabel;
+    m_picture = new RecordPicture(StoredPhoto, PhotoQuality);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setFixedSize(PhotoWidth, PhotoHeight);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setCursor(Qt::PointingHandCursor);
-    m_picture->setStyleSheet(QStringLiteral("background: #f2f6f4; border: 1px solid #d3ddd9;"));
-    m_picture->installEventFilter(this);
+    m_picture->setFixedSize(StoredPhoto);
+    connect(m_picture, &RecordPicture::unreadableFile, this,
+            [] { Messages::warning(QStringLiteral("相片读取失败，请选择正确的图片文件")); });
     auto *importPhoto = new QPushButton(QStringLiteral("导入图片"));
     importPhoto->setObjectName(QStringLiteral("BTuPian"));
-    connect(importPhoto, &QPushButton::clicked, this, &THKeHuHuiYuanXiangXi::choosePhoto);
+    connect(importPhoto, &QPushButton::clicked, m_picture, &RecordPicture::choose);
     auto *photoGroup = new QGroupBox(QStringLiteral("相片"));
     auto *photoLayout = new QVBoxLayout(photoGroup);
     photoLayout->addWidget(m_picture);
@@ -304,18 +298,9 @@ void THKeHuHuiYuanXiangXi::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool THKeHuHuiYuanXiangXi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && Var_GongNeng != ViewMode) {
-        choosePhoto();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void THKeHuHuiYuanXiangXi::applyMode()
 {
+    m_picture->setChoosable(Var_GongNeng != ViewMode, QStringLiteral("选择相片"), QStringLiteral("图片.jpg (*.jpg)"));
     if (Var_GongNeng == AddMode) {
         clearEntries();
         proposeNumber();
@@ -410,8 +395,7 @@ void THKeHuHuiYuanXiangXi::fillFrom(const QSqlRecord &row)
     m_balance->setText(text("KH_DangQianYuCun"));
     const QByteArray photo = row.value(QStringLiteral("KH_XiangPian")).toByteArray();
     if (!photo.isEmpty())
-        m_photo = photo;
-    showPhoto();
+        m_picture->setBytes(photo);
 }
 
 // Also clears the chosen ids with their display boxes, so that a continued
@@ -514,32 +498,9 @@ void THKeHuHuiYuanXiangXi::writeAddress()
     m_addressPanel->hide();
 }
 
-void THKeHuHuiYuanXiangXi::choosePhoto()
-{
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择相片"), QString(),
-                                                      QStringLiteral("图片.jpg (*.jpg)"));
-    if (!file.isEmpty() && !setPhotoFromFile(file))
-        Messages::warning(QStringLiteral("相片读取失败，请选择正确的图片文件"));
-}
-
 bool THKeHuHuiYuanXiangXi::setPhotoFromFile(const QString &fileName)
 {
-    const QByteArray compressed = CompressMainFun(fileName, PhotoQuality, PhotoWidth, PhotoHeight);
-    if (compressed.isEmpty())
-        return false;
-    m_photo = compressed;
-    showPhoto();
-    return true;
-}
-
-void THKeHuHuiYuanXiangXi::showPhoto()
-{
-    QPixmap picture;
-    if (m_photo.isEmpty() || !picture.loadFromData(m_photo)) {
-        m_picture->clear();
-        return;
-    }
-    m_picture->setPixmap(picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return m_picture->setFromFile(fileName);
 }
 
 void THKeHuHuiYuanXiangXi::save()
@@ -615,7 +576,7 @@ void THKeHuHuiYuanXiangXi::numberTakenMeanwhile()
 QList<QPair<QString, QVariant>> THKeHuHuiYuanXiangXi::commonValues() const
 {
     return {
-        {QStringLiteral("KH_XiangPian"), m_photo},
+        {QStringLiteral("KH_XiangPian"), m_picture->bytes()},
         {QStringLiteral("KH_KaHao"), m_card->text().trimmed()},
         {QStringLiteral("KH_MingCheng"), m_name->text().trimmed()},
         {QStringLiteral("KH_GuanLiYuanID"), m_manager.id},

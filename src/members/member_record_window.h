@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSqlRecord;
+class RecordPicture;
 
 // "会员详细信息": views ("0"), adds ("1") or changes ("2") one member. The
 // opener sets Var_GongNeng and, for "0" and "2", the member number in Edit1.
@@ -39,7 +40,6 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Choice
@@ -67,8 +67,6 @@ private:
     void pickRecommender();
     void showAddressPanel();
     void writeAddress();
-    void choosePhoto();
-    void showPhoto();
     void save();
     void add(const QString &number);
     void change(const QString &number);
@@ -109,7 +107,7 @@ private:
     QDateEdit *m_birthday = nullptr;
     QDateEdit *m_expiry = nullptr;
     QDateEdit *m_registered = nullptr;
-    QLabel *m_picture = nullptr;
+    RecordPicture *m_picture = nullptr;
     QGroupBox *m_addressPanel = nullptr;
     QComboBox *m_building = nullptr;
     QComboBox *m_buildingKind = nullptr;
@@ -119,5 +117,4 @@ private:
     QCheckBox *m_continuous = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
-    QByteArray m_photo;
 };

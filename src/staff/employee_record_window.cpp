@@ -5,9 +5,9 @@
 #include "messages.h"
 #include "money.h"
 #include "password_hash.h"
-#include "picture_compression.h"
 #include "pinyin.h"
 #include "posting.h"
+#include "record_picture.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
@@ -16,13 +16,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -40,8 +38,7 @@ const QString ChangeMode = QStringLiteral("2");
 const QString FirstAdministratorMode = QStringLiteral("3");
 const QString Loading = QStringLiteral("数据正在获取中，请等待。。。。");
 const QString Table = QStringLiteral("YGZL_YuanGongJibenXinXi_SJB");
-constexpr int PhotoWidth = 220;
-constexpr int PhotoHeight = 300;
+const QSize StoredPhoto(220, 300);
 constexpr int PhotoQuality = 28;
 
 QByteArray placeholderPhoto()
@@ -94,8 +91,7 @@ THGongSiYuanGongXiangXi::THGongSiYuanGongXiangXi(QWidget *parent)
     buildControls();
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_recovery, [this] { save(); });
-    m_photo = placeholderPhoto();
-    showPhoto();
+    m_picture->setBytes(placeholderPhoto());
 }
 
 QComboBox *THGongSiYuanGongXiangXi::comboBox(const QString &name, const QStringList &items)
@@ -172,14 +168,12 @@ void THGongSiYuanGongXiangXi::buildControls()
     grid->addWidget(new QLabel(QStringLiteral("备注")), next + 1, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(m_remark, next + 1, 1, 1, 3);
 
-    m_picture = new QLabel;
+    m_picture = new RecordPicture(StoredPhoto, PhotoQuality);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setFixedSize(PhotoWidth, PhotoHeight);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setCursor(Qt::PointingHandCursor);
+    m_picture->setFixedSize(StoredPhoto);
     m_picture->setToolTip(QStringLiteral("单击选择相片"));
-    m_picture->setStyleSheet(QStringLiteral("background: #f2f6f4; border: 1px solid #d3ddd9;"));
-    m_picture->installEventFilter(this);
+    connect(m_picture, &RecordPicture::unreadableFile, this,
+            [] { Messages::warning(QStringLiteral("相片读取失败，请选择正确的图片文件")); });
     auto *photoGroup = new QGroupBox(QStringLiteral("相片 "));
     auto *photoLayout = new QVBoxLayout(photoGroup);
     photoLayout->addWidget(m_picture);
@@ -244,6 +238,8 @@ void THGongSiYuanGongXiangXi::clearForm()
 
 void THGongSiYuanGongXiangXi::applyMode()
 {
+    m_picture->setChoosable(Var_GongNeng != ViewMode, QStringLiteral("选择相片"),
+                            QStringLiteral("图片.jpg (*.jpg);;图片.bmp (*.bmp)"));
     if (Var_GongNeng == ViewMode)
         applyView();
     else if (Var_GongNeng == AddMode) {
@@ -338,8 +334,7 @@ void THGongSiYuanGongXiangXi::fillFrom(const QSqlRecord &row)
     if (created.isValid())
         m_created->setDate(created);
     m_cash->setText(cashText(row.value(QStringLiteral("YG_YeWuJinE"))));
-    m_photo = row.value(QStringLiteral("YG_XiangPian")).toByteArray();
-    showPhoto();
+    m_picture->setBytes(row.value(QStringLiteral("YG_XiangPian")).toByteArray());
 }
 
 void THGongSiYuanGongXiangXi::proposeNextId()
@@ -353,42 +348,14 @@ void THGongSiYuanGongXiangXi::proposeNextId()
     m_id->setText(employeeId(query.next() ? query.value(0).toLongLong() + 1 : 1));
 }
 
-void THGongSiYuanGongXiangXi::showPhoto()
+QByteArray THGongSiYuanGongXiangXi::photo() const
 {
-    QPixmap picture;
-    if (m_photo.isEmpty() || !picture.loadFromData(m_photo)) {
-        m_picture->clear();
-        return;
-    }
-    m_picture->setPixmap(picture.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-bool THGongSiYuanGongXiangXi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && Var_GongNeng != ViewMode) {
-        choosePhoto();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void THGongSiYuanGongXiangXi::choosePhoto()
-{
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("选择相片"), QString(),
-                                                      QStringLiteral("图片.jpg (*.jpg);;图片.bmp (*.bmp)"));
-    if (!file.isEmpty() && !setPhotoFromFile(file))
-        Messages::warning(QStringLiteral("相片读取失败，请选择正确的图片文件"));
+    return m_picture->bytes();
 }
 
 bool THGongSiYuanGongXiangXi::setPhotoFromFile(const QString &fileName)
 {
-    const QByteArray compressed = CompressMainFun(fileName, PhotoQuality, PhotoWidth, PhotoHeight);
-    if (compressed.isEmpty())
-        return false;
-    m_photo = compressed;
-    showPhoto();
-    return true;
+    return m_picture->setFromFile(fileName);
 }
 
 void THGongSiYuanGongXiangXi::save()
@@ -504,7 +471,7 @@ bool THGongSiYuanGongXiangXi::insertEmployee(const QString &id, const QString &p
     columns << qMakePair(QStringLiteral("YG_YuanGongID"), QVariant(id))
             << qMakePair(QStringLiteral("YG_MiMa"), QVariant(passwordHash))
             << qMakePair(QStringLiteral("YG_YeWuJinE"), QVariant(0))
-            << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_photo));
+            << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_picture->bytes()));
     QStringList names;
     QStringList marks;
     QVariantList values;
@@ -526,8 +493,8 @@ bool THGongSiYuanGongXiangXi::updateEmployee(const QString &id, const QString &p
     QList<QPair<QString, QVariant>> columns = fieldValues();
     if (!passwordHash.isEmpty())
         columns << qMakePair(QStringLiteral("YG_MiMa"), QVariant(passwordHash));
-    if (!m_photo.isEmpty())
-        columns << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_photo));
+    if (!m_picture->bytes().isEmpty())
+        columns << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_picture->bytes()));
     QStringList assignments;
     QVariantList values;
     for (const auto &[name, value] : columns) {

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class RecordPicture;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,7 +35,7 @@ public:
     // the file is not a picture (the previous photo stays).
     bool setPhotoFromFile(const QString &fileName);
     // The JPEG the next save stores; empty when the window holds no photo.
-    QByteArray photo() const { return m_photo; }
+    QByteArray photo() const;
 
 Q_SIGNALS:
     // The mode has been applied (100 ms after showing): the window is ready.
@@ -42,7 +43,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -56,8 +56,6 @@ private:
     bool showEmployee(const QString &id);
     void fillFrom(const QSqlRecord &row);
     void proposeNextId();
-    void showPhoto();
-    void choosePhoto();
     void save();
     void add(const QString &id);
     void change(const QString &id);
@@ -87,10 +85,9 @@ private:
     QComboBox *m_email = nullptr;
     QPlainTextEdit *m_remark = nullptr;
     QDateEdit *m_created = nullptr;
-    QLabel *m_picture = nullptr;
+    RecordPicture *m_picture = nullptr;
     QLabel *m_cash = nullptr;
     QCheckBox *m_continuous = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_exit = nullptr;
-    QByteArray m_photo;
 };

@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -61,6 +63,16 @@ QToolButton *pagingButton(const QString &text, const QString &name)
     button->setAutoRaise(true);
     return button;
 }
+
+class ClearingLineEdit : public QLineEdit
+{
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QLineEdit::mouseDoubleClickEvent(event);
+        clear();
+    }
+};
 
 } // namespace
 
@@ -197,7 +209,8 @@ QWidget *ListWindow::buildPagingBar()
     connect(m_pageBox, &QLineEdit::returnPressed, go, &QToolButton::click);
     layout->addWidget(new QLabel(QStringLiteral("每页")));
     layout->addWidget(m_rowsPerPage);
-    layout->addWidget(new QLabel(QStringLiteral("条")));
+    m_rowsUnit = new QLabel(QStringLiteral("条"));
+    layout->addWidget(m_rowsUnit);
     layout->addWidget(m_pageBox);
     layout->addWidget(go);
     return bar;
@@ -226,6 +239,33 @@ void ListWindow::setLeftPaneWidth(int width)
 {
     m_leftPaneWidth = width;
     m_searchPaneHolder->setFixedWidth(width);
+}
+
+void ListWindow::setPickerLayout(const QString &unit)
+{
+    m_toolBar->hide();
+    m_searchPaneHolder->hide();
+    m_paneToggle->hide();
+    m_checkAll->hide();
+    m_list->setColumnHidden(0, true);
+    m_fixedRowsPerPage = true;
+    m_rowsUnit->setText(unit);
+}
+
+void ListWindow::setRowMenu(QMenu *menu)
+{
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QTableWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(m_list->viewport()->mapToGlobal(at)); });
+}
+
+QLineEdit *ListWindow::searchTextBox(const QString &objectName)
+{
+    auto *box = new ClearingLineEdit;
+    box->setObjectName(objectName);
+    box->setPlaceholderText(QStringLiteral("请输入查询信息"));
+    box->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
+    return box;
 }
 
 void ListWindow::setUnpaged()
@@ -481,7 +521,7 @@ void ListWindow::throttle(QToolButton *button)
 void ListWindow::rowsPerPageChanged(const QString &text)
 {
     const int rows = text.toInt();
-    if (rows <= 0)
+    if (rows <= 0 || m_fixedRowsPerPage)
         return;
     session().Xing_shu = rows;
     GengXinClick();
@@ -499,6 +539,28 @@ void ListWindow::checkAll(bool checked)
         if (QTableWidgetItem *item = m_list->item(row, 0))
             item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+bool ListWindow::permitted(const QString &function) const
+{
+    if (TGGShiWu::SW_GongNengQuanXian(m_caption, function))
+        return true;
+    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+    return false;
+}
+
+void ListWindow::refreshRow(int row, const QString &statement, const QVariant &key)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement, {key})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    if (!query.next())
+        return;
+    const QStringList texts = rowTexts(query.record());
+    for (int i = 0; i < texts.size(); ++i)
+        m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
 }
 
 QList<int> ListWindow::checkedRows() const
@@ -570,7 +632,8 @@ void ListWindow::setStatus(const QString &text)
     m_status->setText(text);
 }
 
-void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow)
+void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow,
+                               const QStringList &captions)
 {
     if (!TGGShiWu::SW_GongNengQuanXian(windowName, QStringLiteral("导出"))) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
@@ -586,10 +649,10 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
 
     QList<SheetRow> rows;
     if (captionRow) {
-        QStringList captions;
-        for (const int column : columns)
-            captions << m_list->horizontalHeaderItem(column)->text();
-        rows << SheetRow{0, captions};
+        QStringList texts = captions;
+        for (int i = int(texts.size()); i < columns.size(); ++i)
+            texts << m_list->horizontalHeaderItem(columns.at(i))->text();
+        rows << SheetRow{0, texts};
     }
     for (const int row : checkedRows()) {
         QStringList cells;

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -74,11 +75,18 @@ protected:
     void setLeftPaneWidth(int width);
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
+    // The list of a picker: no tool bar, search pane or check boxes; the
+    // rows-per-page box is shown but has no effect, and the paging bar counts in unit.
+    void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
     QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
                                std::function<void()> handler);
+    // The menu a right click on the list opens.
+    void setRowMenu(QMenu *menu);
+    // A text box of the search pane with the hint "请输入查询信息"; a double click empties it.
+    static QLineEdit *searchTextBox(const QString &objectName);
     // The button a double click on a row presses.
     void setDetailButton(QToolButton *button) { m_detailButton = button; }
 
@@ -97,6 +105,12 @@ protected:
     // The texts of one list row from a record, column 2 onwards.
     virtual QStringList rowTexts(const QSqlRecord &record) const;
 
+    // The function permission under the window's caption; "#002" when refused.
+    bool permitted(const QString &function) const;
+    // Overwrites a list row from its first data column on with the first row
+    // of a statement selecting the list's fields for one key; "#005" when it fails.
+    void refreshRow(int row, const QString &statement, const QVariant &key);
+
     QList<int> checkedRows() const;
     // The selected list row, or -1.
     int selectedRow() const;
@@ -108,7 +122,9 @@ protected:
     QString cellText(int row, int column) const;
     void removeListRow(int row);
     // Export and print of checked rows, after the function permission of windowName.
-    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true);
+    // The caption row repeats the list's captions unless captions are given.
+    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true,
+                       const QStringList &captions = {});
     void printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,
                       const QString &prompt, const QList<int> &columns);
     // "退出": asks, and closes the window on Yes.
@@ -151,6 +167,7 @@ private:
     int m_keyColumn = 2;
     bool m_throttled = false;
     bool m_paged = true;
+    bool m_fixedRowsPerPage = false;
     bool m_loaded = false;
     int m_leftPaneWidth = 268;
 
@@ -167,5 +184,6 @@ private:
     QLabel *m_status = nullptr;
     QWidget *m_pagingBar = nullptr;
     QLineEdit *m_rowsPerPage = nullptr;
+    QLabel *m_rowsUnit = nullptr;
     QLineEdit *m_pageBox = nullptr;
 };

@@ -219,7 +219,7 @@ void tst_MemberRecord::numberTakenByAnotherTillProposesTheNext()
     THKeHuHuiYuanXiangXi window;
     QVERIFY(open(window, "1"));
     QCOMPARE(edit(window, "Edit1")->text(), "QH000001");
-    messages.whileAsking([&] { addMember(fixture, 1, "QH000001", "别的收银台"); });
+    messages.beforeNextAnswer([&] { addMember(fixture, 1, "QH000001", "别的收银台"); });
     fillAndSave(window, messages, "甲");
     QCOMPARE(messages.lastText(), "当前会员编号已存在，请更改其它编号");
     QCOMPARE(edit(window, "Edit1")->text(), "QH000002");

@@ -27,9 +27,9 @@ void ScriptedMessages::show(const Messages::Shown &message)
 
 bool ScriptedMessages::ask(const Messages::Shown &question)
 {
-    if (m_whileAsking)
-        std::exchange(m_whileAsking, {})();
     m_shown << question;
+    if (m_beforeAnswer)
+        std::exchange(m_beforeAnswer, {})();
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 

@@ -18,8 +18,9 @@ public:
     ~ScriptedMessages() override;
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }
-    // Runs while the next question is up, as another workstation would act.
-    void whileAsking(std::function<void()> action) { m_whileAsking = std::move(action); }
+    // Runs once when the next question is asked, before it is answered: what
+    // another workstation does while the question is on screen.
+    void beforeNextAnswer(std::function<void()> step) { m_beforeAnswer = std::move(step); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
     // The answer of the next save dialog; without one it is cancelled.
     void queueSaveFile(const QString &file) { m_saveFiles.enqueue(file); }
@@ -42,9 +43,9 @@ public:
 private:
     QList<Messages::Shown> m_shown;
     QQueue<bool> m_answers;
+    std::function<void()> m_beforeAnswer;
     QQueue<QString> m_inputs;
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_openFiles;
     QList<QUrl> m_opened;
-    std::function<void()> m_whileAsking;
 };

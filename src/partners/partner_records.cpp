@@ -1,0 +1,40 @@
+#include "partner_records.h"
+
+#include "database.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+std::optional<bool> anyRow(const QString &statement, const QString &value)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement + TTData::instance().dialect().limit(1), {value}))
+        return std::nullopt;
+    return query.next();
+}
+
+} // namespace
+
+namespace PartnerRecords {
+
+QString numberFor(qint64 number)
+{
+    return QStringLiteral("DW%1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> nextNumber()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT DW_ID FROM ") + Table + QStringLiteral(" ORDER BY DW_ID DESC")
+                              + TTData::instance().dialect().limit(1)))
+        return std::nullopt;
+    return numberFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+}
+
+std::optional<bool> hasReconciliation(const QString &number)
+{
+    return anyRow(QStringLiteral("SELECT YW_ID FROM YWGL_YeWuDuiZhang_SJB WHERE YW_LeiXing = ?"), number);
+}
+
+} // namespace PartnerRecords

@@ -1,0 +1,23 @@
+#include "product_records.h"
+
+#include "database.h"
+
+#include <QSqlQuery>
+
+namespace ProductRecords {
+
+QString codeFor(qint64 number)
+{
+    return QStringLiteral("CP%1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> nextCode()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT CP_ID FROM ") + Table + QStringLiteral(" ORDER BY CP_ID DESC")
+                              + TTData::instance().dialect().limit(1)))
+        return std::nullopt;
+    return codeFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+}
+
+} // namespace ProductRecords
