@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 // Where the shop database is: the embedded SQLite file or a PostgreSQL server.
 struct ShopSettings
 {
@@ -16,6 +18,7 @@ struct ShopSettings
     QString password;
     QString host;
     QString port;
+    int connectTimeout = 8;   // seconds a server may take to answer the connect
 
     static ShopSettings embeddedDefault();
     // The database file of the embedded kind as an absolute path.
@@ -30,6 +33,9 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile,
                          QString *error = nullptr);
 void closeConnection(const QString &connectionName);
+// The first row of the stored settings in the local settings database
+// (credentials unscrambled); nothing when there is none.
+std::optional<ShopSettings> readStoredSettings(const QSqlDatabase &settingsDb);
 
 namespace Sql {
 
