@@ -146,10 +146,11 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
     m_recordings.fill(-1);
     buildWindow();
     connect(m_box.get(), &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
-    m_dialWatch.setObjectName(QStringLiteral("JianCe"));
-    m_dialWatch.setInterval(DialWatchMilliseconds);
-    connect(&m_dialWatch, &QTimer::timeout, this, &TDHPT_DNBH::dialWatch);
-    m_dialWatch.start();
+    m_dialWatch = new QTimer(this);
+    m_dialWatch->setObjectName(QStringLiteral("JianCe"));
+    m_dialWatch->setInterval(DialWatchMilliseconds);
+    connect(m_dialWatch, &QTimer::timeout, this, &TDHPT_DNBH::dialWatch);
+    m_dialWatch->start();
 }
 
 TDHPT_DNBH::~TDHPT_DNBH()

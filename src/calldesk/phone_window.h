@@ -80,6 +80,8 @@ public:
     void StopchannelRecfile(int channel);
 
     void setSmall(bool small);
+    // One run of the dial watch JianCe: dials what the host asked for.
+    void dialWatch();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,7 +108,6 @@ private:
     void pressKey(const QString &key);
     void dialImage();
     void dialOperation();
-    void dialWatch();
     void hangUp(const QString &idleText, const QString &failureText);
     void recordImage();
     void startRecording(int channel);
@@ -126,7 +127,7 @@ private:
     ShopLink m_shop;
     QMap<int, CallState> m_calls;
     std::array<int, ChannelLimit> m_recordings;
-    QTimer m_dialWatch;
+    QTimer *m_dialWatch = nullptr;
     bool m_shown = false;
 
     QWidget *m_full = nullptr;
