@@ -139,13 +139,15 @@ QStringList numbers(int last)
 TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const CallDeskSession &session)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
     , m_session(session)
-    , m_box(std::move(box))
+    , m_box(box.release())
 {
     setObjectName(QStringLiteral("TDHPT_DNBH"));
     setWindowTitle(QStringLiteral("电脑拨号"));
+    m_box->setParent(this);
     m_recordings.fill(-1);
+    publishSession();
     buildWindow();
-    connect(m_box.get(), &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
+    connect(m_box, &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
     m_dialWatch = new QTimer(this);
     m_dialWatch->setObjectName(QStringLiteral("JianCe"));
     m_dialWatch->setInterval(DialWatchMilliseconds);
@@ -156,6 +158,22 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
 TDHPT_DNBH::~TDHPT_DNBH()
 {
     m_box->closeDevice();
+}
+
+// The host reads the fields by name, as it does every window's Var_ fields.
+void TDHPT_DNBH::publishSession()
+{
+    const QList<std::pair<const char *, QString>> fields = {
+        {"Var_BanBen", m_session.Var_BanBen},       {"Var_Port", m_session.Var_Port},
+        {"Var_IP", m_session.Var_IP},               {"Var_ZhangHao", m_session.Var_ZhangHao},
+        {"Var_MiMa", m_session.Var_MiMa},           {"Var_GongSiID", m_session.Var_GongSiID},
+        {"Var_CaoZuoYuanID", m_session.Var_CaoZuoYuanID}, {"Var_CaoZuoYuan", m_session.Var_CaoZuoYuan},
+        {"Var_MoKuaiID", m_session.Var_MoKuaiID},   {"Var_GongNeng", m_session.Var_GongNeng},
+        {"Var_YinYong", m_session.Var_YinYong},     {"Var_FanHui", m_session.Var_FanHui},
+        {"Var_ShuJuID", m_session.Var_ShuJuID},     {"Var_LinShi", m_session.Var_LinShi},
+    };
+    for (const auto &[name, value] : fields)
+        setProperty(name, value);
 }
 
 void TDHPT_DNBH::buildWindow()
@@ -440,7 +458,7 @@ void TDHPT_DNBH::ShowMsg(const QString &message)
 void TDHPT_DNBH::openDevice()
 {
 #ifdef Q_OS_WIN
-    if (auto *vendor = qobject_cast<VendorPhoneBox *>(m_box.get()))
+    if (auto *vendor = qobject_cast<VendorPhoneBox *>(m_box))
         vendor->setWindowHandle(quintptr(winId()));
 #endif
     m_box->closeDevice();
@@ -800,7 +818,7 @@ void TDHPT_DNBH::writeCallRecord(int channel)
 bool TDHPT_DNBH::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     const MSG *msg = static_cast<const MSG *>(message);
-    auto *vendor = qobject_cast<VendorPhoneBox *>(m_box.get());
+    auto *vendor = qobject_cast<VendorPhoneBox *>(m_box);
     if (vendor && msg->message == VendorPhoneBox::EventMessage) {
         vendor->receive(reinterpret_cast<const char *>(msg->lParam));
         *result = 0;

@@ -58,7 +58,7 @@ public:
     ~TDHPT_DNBH() override;
 
     const CallDeskSession &sessionFields() const { return m_session; }
-    PhoneBox *box() const { return m_box.get(); }
+    PhoneBox *box() const { return m_box; }
 
     // The call state of a channel; texts, "1" meaning set.
     struct CallState
@@ -92,6 +92,7 @@ protected:
 #endif
 
 private:
+    void publishSession();
     void buildWindow();
     QWidget *buildDialTab();
     QWidget *buildNotesTab();
@@ -123,7 +124,7 @@ private:
     void onHandsetDialed(int channel, const QString &number);
 
     CallDeskSession m_session;
-    std::unique_ptr<PhoneBox> m_box;
+    PhoneBox *m_box = nullptr;   // a child of the window
     ShopLink m_shop;
     QMap<int, CallState> m_calls;
     std::array<int, ChannelLimit> m_recordings;
