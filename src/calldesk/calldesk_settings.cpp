@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "app_settings.h"
+#include "recording_files.h"
 #include "simulated_phone_box.h"
 #include "vendor_phone_box.h"
 
@@ -38,11 +39,7 @@ std::unique_ptr<PhoneBox> createPhoneBox()
 
 QString recordingFolder()
 {
-    const QString fallback = AppPaths::dataFile(QStringLiteral("青禾软件临时文件夹/录音文件"));
-    const QString setting = AppSettings::value(QStringLiteral("CallDesk/RecordingFolder"), fallback).toString();
-    const QString folder = QDir(AppPaths::dataRoot()).absoluteFilePath(setting);
-    QDir().mkpath(folder);
-    return QDir::cleanPath(folder);
+    return RecordingFiles::folder();
 }
 
 } // namespace CallDeskSettings

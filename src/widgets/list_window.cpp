@@ -397,6 +397,12 @@ void ListWindow::colourRow(int row)
     ListRows::colour(m_list, row);
 }
 
+void ListWindow::colourAllRows()
+{
+    for (int row = 0; row < m_list->rowCount(); ++row)
+        colourRow(row);
+}
+
 void ListWindow::SW_GongNeng_Fasle()
 {
     m_selectedKey.clear();
@@ -489,8 +495,10 @@ void ListWindow::rowsPerPageChanged(const QString &text)
 
 void ListWindow::sortByColumn(int column)
 {
-    if (column != 0)
-        ListRows::sortByText(m_list, column);
+    if (column == 0)
+        return;
+    ListRows::sortByText(m_list, column);
+    colourAllRows();
 }
 
 void ListWindow::checkAll(bool checked)
@@ -561,7 +569,7 @@ void ListWindow::removeListRow(int row)
 void ListWindow::toggleSearchPane()
 {
     const bool open = m_searchPaneHolder->width() > 1;
-    m_searchPaneHolder->setFixedWidth(open ? 1 : m_leftPaneWidth);
+    m_searchPaneHolder->setFixedWidth(open ? 1 : (m_paneReopenWidth > 0 ? m_paneReopenWidth : m_leftPaneWidth));
     m_paneToggle->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
 }
 
@@ -570,7 +578,8 @@ void ListWindow::setStatus(const QString &text)
     m_status->setText(text);
 }
 
-void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow)
+void ListWindow::exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow,
+                               const QStringList &fixedCaptions)
 {
     if (!TGGShiWu::SW_GongNengQuanXian(windowName, QStringLiteral("导出"))) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
@@ -586,9 +595,9 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
 
     QList<SheetRow> rows;
     if (captionRow) {
-        QStringList captions;
-        for (const int column : columns)
-            captions << m_list->horizontalHeaderItem(column)->text();
+        QStringList captions = fixedCaptions;
+        for (int i = int(captions.size()); i < columns.size(); ++i)
+            captions << m_list->horizontalHeaderItem(columns.at(i))->text();
         rows << SheetRow{0, captions};
     }
     for (const int row : checkedRows()) {

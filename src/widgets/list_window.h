@@ -72,6 +72,8 @@ protected:
     // The list column whose trimmed text is the selected row's key.
     void setKeyColumn(int column) { m_keyColumn = column; }
     void setLeftPaneWidth(int width);
+    // The width the pane's toggle button reopens it at, when not its first width.
+    void setPaneReopenWidth(int width) { m_paneReopenWidth = width; }
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
 
@@ -108,7 +110,9 @@ protected:
     QString cellText(int row, int column) const;
     void removeListRow(int row);
     // Export and print of checked rows, after the function permission of windowName.
-    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true);
+    // The sheet's first row holds the columns' captions, or the given fixed texts.
+    void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true,
+                       const QStringList &fixedCaptions = {});
     void printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,
                       const QString &prompt, const QList<int> &columns);
     // "退出": asks, and closes the window on Yes.
@@ -116,6 +120,10 @@ protected:
     void setStatus(const QString &text);
 
     void showEvent(QShowEvent *event) override;
+
+    // A row's colours, after filling and sorting; by default those of ListRows.
+    virtual void colourRow(int row);
+    void colourAllRows();
 
 private:
     void buildLayout();
@@ -131,7 +139,6 @@ private:
     void throttle(QToolButton *button);
     void selectionChanged();
     void sortByColumn(int column);
-    void colourRow(int row);
     void checkAll(bool checked);
     void toggleSearchPane();
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
@@ -153,6 +160,7 @@ private:
     bool m_paged = true;
     bool m_loaded = false;
     int m_leftPaneWidth = 268;
+    int m_paneReopenWidth = 0;
 
     QTimer m_startTimer;
     QWidget *m_searchPaneHolder = nullptr;
