@@ -344,9 +344,9 @@ QStringList THTongHuaJiLuGuanLi::rowTexts(const QSqlRecord &record) const
 void THTongHuaJiLuGuanLi::colourRow(int row)
 {
     const QString kind = cellText(row, KindColumn).trimmed();
-    QComboBox *box = kind == QLatin1String("拨出")   ? m_outgoingColour
-                     : kind == QLatin1String("拨入") ? m_answeredColour
-                     : kind == QLatin1String("未接") ? m_missedColour
+    QComboBox *box = kind == QStringLiteral("拨出")   ? m_outgoingColour
+                     : kind == QStringLiteral("拨入") ? m_answeredColour
+                     : kind == QStringLiteral("未接") ? m_missedColour
                                                      : nullptr;
     const QBrush brush = box ? QBrush(box->currentData().value<QColor>()) : QBrush();
     for (int column = 0; column < list()->columnCount(); ++column) {
@@ -463,21 +463,21 @@ void THTongHuaJiLuGuanLi::treeSearch(QTreeWidgetItem *item)
     }
     const QString text = item->text(0);
     const QString group = item->parent()->text(0);
-    if (group == QLatin1String("电话类型")) {
+    if (group == QStringLiteral("电话类型")) {
         const QString kind = text.left(2);
         search(QStringLiteral("LD_DianHuaLeiXing = ?"), {kind},
                callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + kind + QStringLiteral("电话记录，合计：")));
         return;
     }
-    if (group == QLatin1String("近日电话")) {
-        const bool yesterday = text == QLatin1String("昨日电话");
+    if (group == QStringLiteral("近日电话")) {
+        const bool yesterday = text == QStringLiteral("昨日电话");
         const QDate today = TextFormats::currentDateTime().date();
         search(QStringLiteral("LD_RiQi = ?"), {TextFormats::dateText(yesterday ? today.addDays(-1) : today)},
                callStatus(yesterday ? QStringLiteral("系统提示：昨日共有 ") : QStringLiteral("系统提示：今日共有 "),
                           QStringLiteral(" 条电话记录，合计：")));
         return;
     }
-    const QString pagesText = text == QLatin1String("私人事务") ? QStringLiteral(" 页，每页") : QStringLiteral(" 页，每页 ");
+    const QString pagesText = text == QStringLiteral("私人事务") ? QStringLiteral(" 页，每页") : QStringLiteral(" 页，每页 ");
     search(QStringLiteral("LD_ZhongYaoDengJi = ?"), {text},
            callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + text + QStringLiteral("电话记录，合计："),
                       pagesText));
