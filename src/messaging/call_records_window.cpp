@@ -109,6 +109,8 @@ QWidget *THTongHuaJiLuGuanLi::buildSearchPage()
     auto *layout = new QVBoxLayout(page);
     m_calendar = new QCalendarWidget;
     m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setMinimumHeight(170);
     connect(m_calendar, &QCalendarWidget::clicked, this, &THTongHuaJiLuGuanLi::calendarSearch);
     layout->addWidget(m_calendar);
 
@@ -193,7 +195,7 @@ QWidget *THTongHuaJiLuGuanLi::buildNotesTab()
 {
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("PageControl2"));
-    tabs->setMaximumHeight(150);
+    tabs->setMaximumHeight(130);
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
     m_business = new QLineEdit;
