@@ -29,6 +29,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int FullWidth = 322;
@@ -813,8 +817,6 @@ void TDHPT_DNBH::writeCallRecord(int channel)
 }
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
 bool TDHPT_DNBH::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     const MSG *msg = static_cast<const MSG *>(message);

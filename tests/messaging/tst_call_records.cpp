@@ -7,6 +7,7 @@
 #include "shared_routines.h"
 #include "shop_fixture.h"
 #include "text_formats.h"
+#include "window_registry.h"
 #include "xlsx_reader.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -56,6 +59,28 @@ void writeWav(const QString &path)
     file.write(header + data);
 }
 
+// What the member record window was opened with: mode and member number.
+QStringList &openedMembers()
+{
+    static QStringList opened;
+    return opened;
+}
+
+class FakeMemberRecord : public QDialog
+{
+public:
+    explicit FakeMemberRecord(QWidget *parent)
+        : QDialog(parent)
+    {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName("Edit1");
+        QTimer::singleShot(0, this, [this, edit] {
+            openedMembers() << property("Var_GongNeng").toString() + ":" + edit->text();
+            accept();
+        });
+    }
+};
+
 QString statusText(const QWidget *window)
 {
     return window->findChild<QLabel *>("LTiShi")->text();
@@ -79,6 +104,7 @@ private Q_SLOTS:
     void deleteWithNothingChecked();
     void playback();
     void callBack();
+    void memberDetail();
     void exportAndPrint();
     void paneReopensWider();
 
@@ -359,6 +385,22 @@ void tst_CallRecords::callBack()
     click("LianXi");
     QCOMPARE(m_messages->texts().size(), 1);
     QCOMPARE(QSettings(CallExchange::file(), QSettings::IniFormat).value("DHJianShi/HaoMa").toString(), "0218888");
+}
+
+void tst_CallRecords::memberDetail()
+{
+    WindowRegistry::add("THKeHuHuiYuanXiangXi", [](QWidget *parent) { return new FakeMemberRecord(parent); });
+    openedMembers().clear();
+    m_fixture->exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_ChuanZhen) VALUES(?,?,?)",
+                    {"QH000009", "王小丫", "0218888"});
+    addCalls({{"拨入", "0218888", Today, "普通事务", ""}, {"拨入", "O'Neil", Today, "普通事务", ""}});
+    m_window = openWindow();
+    list()->selectRow(1);
+    click("XiangXi");
+    QCOMPARE(openedMembers(), QStringList{"0:QH000009"});
+    list()->selectRow(0);
+    click("XiangXi");
+    QCOMPARE(m_messages->texts(), QStringList{"当前会员不存在或没有登记"});
 }
 
 void tst_CallRecords::exportAndPrint()
