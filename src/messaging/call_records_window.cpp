@@ -273,17 +273,6 @@ QWidget *THTongHuaJiLuGuanLi::buildPlaybackBar()
     m_position->setFixedWidth(140);
     layout->addWidget(m_position);
 
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    connect(m_player, &QMediaPlayer::durationChanged, m_position, [this](qint64 length) {
-        m_position->setMaximum(int(length));
-    });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
-        m_pause->setEnabled(false);
-        m_stop->setEnabled(false);
-        Messages::warning(QStringLiteral("当前没有录音文件"));
-    });
     m_positionTimer = new QTimer(this);
     m_positionTimer->setObjectName(QStringLiteral("Timer1"));
     m_positionTimer->setInterval(1000);
@@ -619,6 +608,22 @@ void THTongHuaJiLuGuanLi::deleteChecked()
     Messages::information(QStringLiteral("通话记录删除完成"));
 }
 
+// Made at the first playback: an audio output costs more than the whole list.
+void THTongHuaJiLuGuanLi::createPlayer()
+{
+    m_player = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(this);
+    m_player->setAudioOutput(m_audio);
+    connect(m_player, &QMediaPlayer::durationChanged, m_position, [this](qint64 length) {
+        m_position->setMaximum(int(length));
+    });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this] {
+        m_pause->setEnabled(false);
+        m_stop->setEnabled(false);
+        Messages::warning(QStringLiteral("当前没有录音文件"));
+    });
+}
+
 void THTongHuaJiLuGuanLi::play()
 {
     const QString path = selectedPath();
@@ -626,6 +631,8 @@ void THTongHuaJiLuGuanLi::play()
         Messages::warning(QStringLiteral("当前没有录音文件"));
         return;
     }
+    if (!m_player)
+        createPlayer();
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
     m_pause->setEnabled(true);
@@ -634,18 +641,20 @@ void THTongHuaJiLuGuanLi::play()
 
 void THTongHuaJiLuGuanLi::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void THTongHuaJiLuGuanLi::stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     m_pause->setEnabled(false);
     m_stop->setEnabled(false);
 }
 
 void THTongHuaJiLuGuanLi::showPosition()
 {
-    if (m_player->position() < m_player->duration())
+    if (m_player && m_player->position() < m_player->duration())
         m_position->setValue(int(m_player->position()));
 }

@@ -27,6 +27,7 @@ public:
     explicit THTongHuaJiLuGuanLi(QWidget *parent = nullptr);
 
     QMenu *contextMenu() const { return m_menu; }
+    // nullptr until the first playback.
     QMediaPlayer *player() const { return m_player; }
 
     // The selected record: LD_ID, recording path and number, trimmed; empty without a selection.
@@ -62,6 +63,7 @@ private:
     void memberDetail();
     void callBack();
     void deleteChecked();
+    void createPlayer();
     void play();
     void pause();
     void stop();
