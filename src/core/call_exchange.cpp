@@ -9,6 +9,20 @@ namespace {
 
 const QString CallerKey = QStringLiteral("DHJianShi/LaiDian");
 const QString DialKey = QStringLiteral("DHJianShi/HaoMa");
+const QString Section = QStringLiteral("DHJianShi/");
+
+// Reads a key and empties it, so that each value is taken once.
+QString takeValue(const QString &key)
+{
+    if (!CallExchange::exists())
+        return {};
+    QSettings settings(CallExchange::file(), QSettings::IniFormat);
+    const QString value = settings.value(key).toString();
+    if (value.isEmpty())
+        return {};
+    settings.setValue(key, QString());
+    return CallExchange::dialCharacters(value);
+}
 
 } // namespace
 
@@ -29,7 +43,7 @@ QString dialCharacters(const QString &number)
     QString digits;
     for (const QChar c : number) {
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('*') || c == QLatin1Char('#')
-            || c == QLatin1Char('+'))
+            || c == QLatin1Char('+') || c == QLatin1Char(','))
             digits += c;
     }
     return digits;
@@ -37,14 +51,7 @@ QString dialCharacters(const QString &number)
 
 QString takeCaller()
 {
-    if (!exists())
-        return {};
-    QSettings settings(file(), QSettings::IniFormat);
-    const QString number = settings.value(CallerKey).toString();
-    if (number.isEmpty())
-        return {};
-    settings.setValue(CallerKey, QString());
-    return dialCharacters(number);
+    return takeValue(CallerKey);
 }
 
 bool requestDial(const QString &number)
@@ -54,6 +61,32 @@ bool requestDial(const QString &number)
     QSettings settings(file(), QSettings::IniFormat);
     settings.setValue(DialKey, dialCharacters(number.trimmed()));
     return true;
+}
+
+void announceCaller(const QString &number)
+{
+    if (!exists())
+        return;
+    QSettings settings(file(), QSettings::IniFormat);
+    settings.setValue(CallerKey, dialCharacters(number));
+}
+
+QString takeDialRequest()
+{
+    return takeValue(DialKey);
+}
+
+bool switchValue(const QString &key)
+{
+    if (!exists())
+        return false;
+    return QSettings(file(), QSettings::IniFormat).value(Section + key).toString() == QLatin1String("True");
+}
+
+void setSwitch(const QString &key, bool on)
+{
+    QSettings settings(file(), QSettings::IniFormat);
+    settings.setValue(Section + key, on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 } // namespace CallExchange

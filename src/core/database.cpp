@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -136,7 +137,7 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
         db.setDatabaseName(settings.database.trimmed());
         db.setUserName(settings.user);
         db.setPassword(settings.password);
-        db.setConnectOptions(serverOptions(8));
+        db.setConnectOptions(serverOptions(std::max(1, settings.connectTimeout)));
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok = db.open();
@@ -161,6 +162,23 @@ bool openLocalConnection(const QString &connectionName, const QString &relativeF
     ShopSettings local;
     local.database = relativeFile;
     return openShopConnection(connectionName, local, error);
+}
+
+std::optional<ShopSettings> readStoredSettings(const QSqlDatabase &settingsDb)
+{
+    QSqlQuery query(settingsDb);
+    if (!Sql::exec(query, QStringLiteral("SELECT ShuJuLeiXing, ShuJuKuMing, ShuJuMingCheng, ShuJuMiMa, "
+                                         "FuWuDiZhi, FuWuDuanKou FROM QH_KeHuZhuCeXinXi ORDER BY ID LIMIT 1"))
+        || !query.next())
+        return std::nullopt;
+    ShopSettings settings = ShopSettings::embeddedDefault();
+    settings.kind = kindFromText(query.value(0).toString());
+    settings.database = query.value(1).toString();
+    settings.user = Decrypt(query.value(2).toString());
+    settings.password = Decrypt(query.value(3).toString());
+    settings.host = query.value(4).toString();
+    settings.port = query.value(5).toString();
+    return settings;
 }
 
 namespace {
@@ -462,20 +480,9 @@ SqlDialect TTData::dialect() const
 
 void TTData::reloadSettings()
 {
-    m_settings = ShopSettings::embeddedDefault();
-    m_hasStoredSettings = false;
-    QSqlQuery query(Bdata());
-    if (!Sql::exec(query, QStringLiteral("SELECT ShuJuLeiXing, ShuJuKuMing, ShuJuMingCheng, ShuJuMiMa, "
-                                         "FuWuDiZhi, FuWuDuanKou FROM QH_KeHuZhuCeXinXi ORDER BY ID LIMIT 1"))
-        || !query.next())
-        return;
-    m_hasStoredSettings = true;
-    m_settings.kind = kindFromText(query.value(0).toString());
-    m_settings.database = query.value(1).toString();
-    m_settings.user = Decrypt(query.value(2).toString());
-    m_settings.password = Decrypt(query.value(3).toString());
-    m_settings.host = query.value(4).toString();
-    m_settings.port = query.value(5).toString();
+    const std::optional<ShopSettings> stored = readStoredSettings(Bdata());
+    m_hasStoredSettings = stored.has_value();
+    m_settings = stored.value_or(ShopSettings::embeddedDefault());
 }
 
 bool TTData::saveSettings(const ShopSettings &settings)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 // Where the shop database is: the embedded SQLite file or a PostgreSQL server.
 struct ShopSettings
 {
@@ -17,6 +19,7 @@ struct ShopSettings
     QString password;
     QString host;
     QString port;
+    int connectTimeout = 8;   // seconds a server may take to answer the connect
 
     static ShopSettings embeddedDefault();
     // The database file of the embedded kind as an absolute path.
@@ -31,6 +34,9 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile,
                          QString *error = nullptr);
 void closeConnection(const QString &connectionName);
+// The first row of the stored settings in the local settings database
+// (credentials unscrambled); nothing when there is none.
+std::optional<ShopSettings> readStoredSettings(const QSqlDatabase &settingsDb);
 
 // A connection to a server that went away (stopped, restarted, network gone)
 // is reopened by itself: a read runs once more, a write is never repeated.

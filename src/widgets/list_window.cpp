@@ -437,6 +437,12 @@ void ListWindow::colourRow(int row)
     ListRows::colour(m_list, row);
 }
 
+void ListWindow::colourAllRows()
+{
+    for (int row = 0; row < m_list->rowCount(); ++row)
+        colourRow(row);
+}
+
 void ListWindow::SW_GongNeng_Fasle()
 {
     m_selectedKey.clear();
@@ -529,8 +535,10 @@ void ListWindow::rowsPerPageChanged(const QString &text)
 
 void ListWindow::sortByColumn(int column)
 {
-    if (column != 0)
-        ListRows::sortByText(m_list, column);
+    if (column == 0)
+        return;
+    ListRows::sortByText(m_list, column);
+    colourAllRows();
 }
 
 void ListWindow::checkAll(bool checked)
@@ -623,7 +631,7 @@ void ListWindow::removeListRow(int row)
 void ListWindow::toggleSearchPane()
 {
     const bool open = m_searchPaneHolder->width() > 1;
-    m_searchPaneHolder->setFixedWidth(open ? 1 : m_leftPaneWidth);
+    m_searchPaneHolder->setFixedWidth(open ? 1 : (m_paneReopenWidth > 0 ? m_paneReopenWidth : m_leftPaneWidth));
     m_paneToggle->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
 }
 

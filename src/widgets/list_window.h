@@ -73,6 +73,8 @@ protected:
     // The list column whose trimmed text is the selected row's key.
     void setKeyColumn(int column) { m_keyColumn = column; }
     void setLeftPaneWidth(int width);
+    // The width the pane's toggle button reopens it at, when not its first width.
+    void setPaneReopenWidth(int width) { m_paneReopenWidth = width; }
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
     // The list of a picker: no tool bar, search pane or check boxes; the
@@ -133,6 +135,10 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
+    // A row's colours, after filling and sorting; by default those of ListRows.
+    virtual void colourRow(int row);
+    void colourAllRows();
+
 private:
     void buildLayout();
     QWidget *buildPagingBar();
@@ -147,7 +153,6 @@ private:
     void throttle(QToolButton *button);
     void selectionChanged();
     void sortByColumn(int column);
-    void colourRow(int row);
     void checkAll(bool checked);
     void toggleSearchPane();
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
@@ -170,6 +175,7 @@ private:
     bool m_fixedRowsPerPage = false;
     bool m_loaded = false;
     int m_leftPaneWidth = 268;
+    int m_paneReopenWidth = 0;
 
     QTimer m_startTimer;
     QWidget *m_searchPaneHolder = nullptr;

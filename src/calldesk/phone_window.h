@@ -1,0 +1,166 @@
+#pragma once
+
+#include "call_record.h"
+
+#include <QMap>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class PhoneBox;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimeEdit;
+class QToolButton;
+struct PhoneEvent;
+
+// The values the host passes to CallDesk's entry, kept for the window's lifetime.
+struct CallDeskSession
+{
+    QString Var_BanBen;
+    QString Var_Port;
+    QString Var_IP;
+    QString Var_ZhangHao;
+    QString Var_MiMa;
+    QString Var_GongSiID;
+    QString Var_CaoZuoYuanID;
+    QString Var_CaoZuoYuan;
+    QString Var_MoKuaiID;
+    QString Var_GongNeng;
+    QString Var_YinYong;
+    QString Var_FanHui;
+    QString Var_ShuJuID;
+    QString Var_LinShi;
+};
+
+// The phone window "电脑拨号": watches the line through the phone box, shows
+// callers and tells the host about them, dials typed and requested numbers,
+// records calls and writes one call record per call.
+class TDHPT_DNBH : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The channels the window serves: 0 to 16.
+    static constexpr int ChannelLimit = 17;
+
+    TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const CallDeskSession &session);
+    ~TDHPT_DNBH() override;
+
+    const CallDeskSession &sessionFields() const { return m_session; }
+    PhoneBox *box() const { return m_box; }
+
+    // The call state of a channel; texts, "1" meaning set.
+    struct CallState
+    {
+        QString bohao;
+        QString DengJi;
+        QString QingKuan;
+        QString bianHao;
+        QString WeiZhi;
+        QString number;   // the call's number and time, as the displays showed them
+        QString time;
+    };
+    CallState callState(int channel) const { return m_calls.value(channel); }
+
+    void ShowMsg(const QString &message);
+    void InitDevice();
+    void MyMsgProc(const PhoneEvent &event);
+    void ProcDevErr(int result);
+    void StopchannelRecfile(int channel);
+
+    void setSmall(bool small);
+    // One run of the dial watch JianCe: dials what the host asked for.
+    void dialWatch();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+#endif
+
+private:
+    void publishSession();
+    void buildWindow();
+    QWidget *buildDialTab();
+    QWidget *buildNotesTab();
+    QWidget *buildDevicePanel();
+    void FormShow();
+    void openDevice();
+    void closeDevice();
+    void dock();
+
+    int selectedChannel() const;
+    bool refuseWithoutChannel();
+    void setNumber(int channel, const QString &number);
+    void setTime(int channel);
+    void pressKey(const QString &key);
+    void dialImage();
+    void dialOperation();
+    void hangUp(const QString &idleText, const QString &failureText);
+    void recordImage();
+    void startRecording(int channel);
+    void refuse();
+    void writeCallRecord(int channel);
+
+    void onHandsetOffHook(int channel);
+    void onHandsetOnHook(int channel);
+    void onRinging(int channel, const QString &flag);
+    void onCallerNumber(int channel, const QString &number);
+    void onMissedCall(int channel);
+    void onDialingFinished(int channel);
+    void onHandsetDialed(int channel, const QString &number);
+
+    CallDeskSession m_session;
+    PhoneBox *m_box = nullptr;   // a child of the window
+    ShopLink m_shop;
+    QMap<int, CallState> m_calls;
+    std::array<int, ChannelLimit> m_recordings;
+    QTimer *m_dialWatch = nullptr;
+    bool m_shown = false;
+
+    QWidget *m_full = nullptr;
+    QLabel *m_banner = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QLineEdit *m_dialBox = nullptr;
+    QLabel *m_numberDisplay = nullptr;
+    QLabel *m_timeDisplay = nullptr;
+    QLabel *m_statusLine = nullptr;
+    QListWidget *m_diary = nullptr;
+    QCheckBox *m_autoRecord = nullptr;
+    QCheckBox *m_startSmall = nullptr;
+
+    QLineEdit *m_business = nullptr;
+    QPlainTextEdit *m_summary = nullptr;
+    QComboBox *m_importance = nullptr;
+    QRadioButton *m_handled = nullptr;
+    QRadioButton *m_waiting = nullptr;
+    QDateEdit *m_reminderDate = nullptr;
+    QTimeEdit *m_reminderTime = nullptr;
+    QCheckBox *m_remind = nullptr;
+
+    QWidget *m_panel = nullptr;
+    QComboBox *m_channels = nullptr;
+    QLineEdit *m_dialField = nullptr;
+    QLineEdit *m_lastStatus = nullptr;
+    QLineEdit *m_diskSerial = nullptr;
+    QLineEdit *m_boxSerial = nullptr;
+    QComboBox *m_format = nullptr;
+    QCheckBox *m_echo = nullptr;
+    QCheckBox *m_gain = nullptr;
+    QComboBox *m_earphoneGain = nullptr;
+    QComboBox *m_microphoneGain = nullptr;
+    QComboBox *m_speaker = nullptr;
+};

@@ -1,0 +1,333 @@
+#include "call_exchange.h"
+#include "calldesk_settings.h"
+#include "phone_window.h"
+#include "scripted_messages.h"
+#include "shop_fixture.h"
+#include "simulated_phone_box.h"
+#include "text_formats.h"
+#include "wav_check.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QDateTime CallTime(QDate(2026, 12, 14), QTime(10, 0));
+
+SimulatorScript script(const QString &source)
+{
+    if (source.endsWith(".txt"))
+        return *SimulatorScript::load(QDir(QStringLiteral(QH_SIMULATOR_SCRIPTS)).filePath(source));
+    return *SimulatorScript::parse(source);
+}
+
+// A phone window on the simulator, over a fresh shop database whose
+// settings are stored where CallDesk reads them.
+struct Rig
+{
+    explicit Rig(const QString &source, bool withExchange = true)
+    {
+        TextFormats::setClock([] { return CallTime; });
+        TTData::instance().saveSettings(fixture.settings());
+        if (withExchange)
+            QSettings(CallExchange::file(), QSettings::IniFormat).setValue("DHJianShi/LaiDian", QString());
+        auto simulated = std::make_unique<SimulatedPhoneBox>(script(source));
+        box = simulated.get();
+        CallDeskSession session;
+        session.Var_GongSiID = " GS001 ";
+        window = std::make_unique<TDHPT_DNBH>(nullptr, std::move(simulated), session);
+        window->show();
+    }
+
+    QStringList diary() const
+    {
+        QStringList lines;
+        auto *list = window->findChild<QListWidget *>("LBRiJi");
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    QString lastStatus() const { return window->findChild<QLineEdit *>("EZhuangTai")->text(); }
+    void step(int milliseconds = 100)
+    {
+        box->advance(milliseconds);
+        QCoreApplication::processEvents();
+    }
+    void click(const QString &name) { QTest::mouseClick(window->findChild<QAbstractButton *>(name), Qt::LeftButton); }
+    QList<QSqlRecord> rows() const
+    {
+        QList<QSqlRecord> list;
+        QSqlQuery query(fixture.shop());
+        query.exec("SELECT * FROM DXPT_KehuLaiDianXiangXi_SJB ORDER BY LD_ID");
+        while (query.next())
+            list << query.record();
+        return list;
+    }
+    QString exchange(const QString &key) const
+    {
+        return QSettings(CallExchange::file(), QSettings::IniFormat).value("DHJianShi/" + key).toString();
+    }
+
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    SimulatedPhoneBox *box = nullptr;
+    std::unique_ptr<TDHPT_DNBH> window;
+};
+
+} // namespace
+
+class tst_PhoneWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void calls_data();
+    void calls();
+    void failedWriteKeepsTheCall();
+    void settingsAtShow();
+    void switchCreatesTheExchangeFile();
+    void withoutBox();
+};
+
+void tst_PhoneWindow::calls_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("autoRecord");
+    QTest::addColumn<QString>("actAfter");   // diary line after which the test acts
+    QTest::addColumn<QString>("action");     // "request", "typed" or "key"
+    QTest::addColumn<QString>("dialText");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("keyKind");
+    QTest::addColumn<int>("recordingMs");    // -1: no recording
+    QTest::addColumn<QString>("laiDian");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QStringList>("dialled");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString caller = "13800001111";
+    const QString offHook = "本地话机已摘机，正在通话中。。。";
+    const QString tone = "检测到拨号音";
+    QTest::newRow("answered") << "answered.txt" << false << "" << "" << "" << "客户咨询奶粉" << 1 << "拨入" << caller
+                              << "来电" << -1 << caller
+                              << QStringList{"来电响铃开始", "通道1: 获取到来电号码 13800001111", offHook, "本地话机挂机"}
+                              << QStringList{} << QStringList{};
+    QTest::newRow("answered, recorded") << "answered.txt" << true << "" << "" << "" << "" << 1 << "拨入" << caller
+                                        << "来电" << 6000 << caller << QStringList{"通道0开始文件录音", "停止"}
+                                        << QStringList{} << QStringList{};
+    QTest::newRow("missed") << "missed.txt" << false << "" << "" << "" << "" << 1 << "未接" << caller << "来电" << -1
+                            << caller << QStringList{"您有一个未接电话，请注意查看 "} << QStringList{}
+                            << QStringList{};
+    QTest::newRow("missed, recorded") << "missed.txt" << true << "" << "" << "" << "" << 1 << "未接" << caller
+                                      << "来电" << 8000 << caller << QStringList{"通道0开始文件录音", "停止"}
+                                      << QStringList{} << QStringList{};
+    QTest::newRow("from the window, asked by the program")
+        << "window-dial.txt" << false << tone << "request" << "021-8888 6666" << "回访" << 1 << "拨出" << "02188886666"
+        << "去电" << -1 << ""
+        << QStringList{tone, "拨号结束", "检测到电话机已摘着,自动软挂机。", "电话已接通，等待对方应答。。"}
+        << QStringList{"02188886666"} << QStringList{};
+    QTest::newRow("from the window, typed and recorded")
+        << "window-dial.txt" << true << tone << "typed" << "0215551234,8" << "" << 1 << "拨出" << "0215551234,8"
+        << "去电" << 10000 << "" << QStringList{"通道0开始文件录音"} << QStringList{"0215551234,8"} << QStringList{};
+    QTest::newRow("from the handset") << "handset-dial.txt" << false << "" << "" << "" << "" << 1 << "拨出"
+                                      << "02188886666" << "去电" << -1 << ""
+                                      << QStringList{"本地话机拨号:02188886666"} << QStringList{} << QStringList{};
+    QTest::newRow("unplugged") << "unplugged.txt" << false << "" << "" << "" << "" << 0 << "" << "" << "" << -1 << ""
+                               << QStringList{"设备已经被拔掉"} << QStringList{} << QStringList{};
+    QTest::newRow("notes holding SQL") << "answered.txt" << false << "" << "" << "" << "'); DROP TABLE x;--" << 1
+                                       << "拨入" << caller << "来电" << -1 << caller << QStringList{}
+                                       << QStringList{} << QStringList{};
+    QTest::newRow("caller ID holding a path") << "100 3 0 0 0\n100 4 0 0 ../../x\n100 5\n" << true << "" << "" << ""
+                                              << "" << 1 << "未接" << "" << "来电" << 100 << ""
+                                              << QStringList{"通道1: 获取到来电号码 "} << QStringList{}
+                                              << QStringList{};
+    QTest::newRow("caller ID of 700 bytes without NUL")
+        << "100 3 0 0 0\n100 4 0 0 " + QString(700, '1') + "\n100 5\n" << false << "" << "" << "" << "" << 1 << "未接"
+        << QString(600, '1') << "来电" << -1 << QString(600, '1') << QStringList{} << QStringList{} << QStringList{};
+    QTest::newRow("dial request without a dial tone")
+        << "100 1\n300 2\n" << false << offHook << "request" << "123" << "" << 0 << "" << "" << "" << -1 << ""
+        << QStringList{} << QStringList{} << QStringList{"请摘机。。。。"};
+    QTest::newRow("key during a call") << "answered.txt" << false << offHook << "key" << "5" << "" << 1 << "拨入"
+                                       << caller << "来电" << -1 << caller << QStringList{} << QStringList{"5"}
+                                       << QStringList{};
+    QTest::newRow("20 channels") << "channels 20\n100 4 18 0 555\n100 3 0 0 0\n100 4 0 0 666\n100 5\n" << false << ""
+                                 << "" << "" << "" << 1 << "未接" << "666" << "来电" << -1 << "666"
+                                 << QStringList{"通道19: 超出可服务的通道，事件已忽略"} << QStringList{}
+                                 << QStringList{};
+}
+
+void tst_PhoneWindow::calls()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, autoRecord);
+    QFETCH(QString, actAfter);
+    QFETCH(QString, action);
+    QFETCH(QString, dialText);
+    QFETCH(QString, notes);
+    QFETCH(int, rowCount);
+    QFETCH(QString, kind);
+    QFETCH(QString, number);
+    QFETCH(QString, keyKind);
+    QFETCH(int, recordingMs);
+    QFETCH(QString, laiDian);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, dialled);
+    QFETCH(QStringList, messages);
+    Rig rig(script);
+    rig.window->findChild<QCheckBox *>("CZiDongLuYin")->setChecked(autoRecord);
+    rig.window->findChild<QLineEdit *>("EYeWuShiXiang")->setText(notes);
+
+    bool acted = actAfter.isEmpty();
+    for (int i = 0; i < 400 && !rig.box->finished(); ++i) {
+        rig.step();
+        if (acted || !rig.diary().contains(actAfter))
+            continue;
+        acted = true;
+        if (action == "request") {
+            CallExchange::requestDial(dialText);
+            rig.window->dialWatch();
+        } else if (action == "typed") {
+            QTest::keyClicks(rig.window->findChild<QLineEdit *>("EBoHao"), dialText);
+            rig.click("IBoHao");
+        } else {
+            rig.click("IKey" + dialText);
+        }
+    }
+    rig.step();
+
+    QVERIFY(acted);
+    const QList<QSqlRecord> rows = rig.rows();
+    QCOMPARE(rows.size(), rowCount);
+    QCOMPARE(rig.exchange("LaiDian"), laiDian);
+    QCOMPARE(rig.exchange("HaoMa"), QString());
+    QCOMPARE(rig.box->dialled(), dialled);
+    QCOMPARE(rig.messages.texts(), messages);
+    for (const QString &status : statuses)
+        QVERIFY2(rig.diary().contains(status), qPrintable(status + " in " + rig.diary().join(" | ")));
+    if (rowCount == 0)
+        return;
+    const QSqlRecord row = rows.first();
+    QCOMPARE(row.value("LD_GongSiID").toString(), "GS001");
+    QCOMPARE(row.value("LD_DianHuaLeiXing").toString(), kind);
+    QCOMPARE(row.value("LD_LaiDianHaoMa").toString(), number);
+    QCOMPARE(row.value("LD_BanHao").toString(), keyKind + "20261214100000_" + number);
+    QCOMPARE(row.value("LD_ShiJian").toString(), "2026年12月14日 10点00分");
+    QCOMPARE(row.value("LD_RiQi").toString(), "2026-12-14");
+    QCOMPARE(row.value("LD_YeWuShiXiang").toString(), notes);
+    QCOMPARE(row.value("LD_ZhongYaoDengJi").toString(), "普通事务");
+    QCOMPARE(row.value("LD_ChuLiFangShi").toString(), "等待处理");
+    QCOMPARE(row.value("LD_TiXingRiQi").toString(), "2013-04-17");
+    QCOMPARE(row.value("LD_TiXingShiJian").toString(), "08:51:00");
+    QCOMPARE(row.value("LD_ShiFouTiXing").toString(), "0");
+    QVERIFY(QRegularExpression("^[0-9A-F]{8}$").match(row.value("LD_YingPanXingXi").toString()).hasMatch());
+    const QString recording = row.value("LD_LuYinDiZhi").toString();
+    if (recordingMs < 0) {
+        QCOMPARE(recording, QString());
+        return;
+    }
+    const QString folder = CallDeskSettings::recordingFolder();
+    QCOMPARE(QFileInfo(recording).absolutePath(), folder);
+    QCOMPARE(QFileInfo(recording).fileName(), keyKind + "20261214100000_" + number + ".wav");
+    const WavInfo wav = readWav(recording);
+    QVERIFY(wav.valid);
+    QCOMPARE(wav.milliseconds, recordingMs);
+    QCOMPARE(rig.window->findChild<QLineEdit *>("EYeWuShiXiang")->text(), QString());
+}
+
+void tst_PhoneWindow::failedWriteKeepsTheCall()
+{
+    Rig rig("100 3 0 0 0\n100 4 0 0 138\n100 1\n100 2\n100 1\n100 2\n");
+    rig.window->findChild<QLineEdit *>("EYeWuShiXiang")->setText("退货");
+    QVERIFY(QSqlQuery(rig.fixture.shop()).exec("ALTER TABLE DXPT_KehuLaiDianXiangXi_SJB RENAME TO DXPT_Renamed"));
+    for (int i = 0; i < 4; ++i)
+        rig.step();
+
+    QCOMPARE(rig.messages.texts(), QStringList{"挂机失败"});
+    QCOMPARE(rig.messages.shown().first().title, "失败");
+    QCOMPARE(rig.window->callState(0).DengJi, "1");
+    QCOMPARE(rig.window->callState(0).QingKuan, "拨入");
+
+    QVERIFY(QSqlQuery(rig.fixture.shop()).exec("ALTER TABLE DXPT_Renamed RENAME TO DXPT_KehuLaiDianXiangXi_SJB"));
+    rig.step();
+    rig.step();
+    const QList<QSqlRecord> rows = rig.rows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().value("LD_LaiDianHaoMa").toString(), "138");
+    QCOMPARE(rows.first().value("LD_YeWuShiXiang").toString(), "退货");
+    QCOMPARE(rig.window->callState(0).DengJi, QString());
+}
+
+void tst_PhoneWindow::settingsAtShow()
+{
+    ShopFixture fixture;
+    {
+        QSettings exchange(CallExchange::file(), QSettings::IniFormat);
+        exchange.setValue("DHJianShi/LuYin", "True");
+        exchange.setValue("DHJianShi/ZuiZiaoHua", "True");
+        exchange.setValue("DHJianShi/HaoMa", "555");
+    }
+    auto simulated = std::make_unique<SimulatedPhoneBox>(SimulatorScript{});
+    SimulatedPhoneBox *box = simulated.get();
+    TDHPT_DNBH window(nullptr, std::move(simulated), {});
+    window.show();
+    window.dialWatch();
+
+    QVERIFY(window.findChild<QCheckBox *>("CZiDongLuYin")->isChecked());
+    QVERIFY(window.findChild<QCheckBox *>("CZuiXiaoHua")->isChecked());
+    QCOMPARE(window.size(), QSize(68, 68));
+    const QRect area = window.screen()->availableGeometry();
+    QCOMPARE(window.geometry().bottomRight(), area.bottomRight());
+    QVERIFY(box->dialled().isEmpty());
+    QCOMPARE(window.findChild<QComboBox *>("CBTongDao")->itemText(0), "通道1");
+
+    QTest::mouseDClick(window.findChild<QLabel *>("IBanner"), Qt::LeftButton);
+    QCOMPARE(window.size(), QSize(322, 619));
+    QCOMPARE(window.geometry().bottomRight(), area.bottomRight());
+}
+
+void tst_PhoneWindow::switchCreatesTheExchangeFile()
+{
+    Rig rig("", false);
+    QVERIFY(!CallExchange::exists());
+    rig.window->findChild<QCheckBox *>("CZuiXiaoHua")->setChecked(true);
+    QCOMPARE(rig.exchange("ZuiZiaoHua"), "True");
+    rig.window->findChild<QCheckBox *>("CZiDongLuYin")->setChecked(true);
+    rig.window->findChild<QCheckBox *>("CZiDongLuYin")->setChecked(false);
+    QCOMPARE(rig.exchange("LuYin"), "False");
+}
+
+void tst_PhoneWindow::withoutBox()
+{
+    Rig rig("unplugged\n");
+    QCOMPARE(rig.lastStatus(), "打开失败,请检查是否已经插入并安装了驱动.");
+    rig.click("IKey7");
+    QCOMPARE(rig.window->findChild<QLineEdit *>("EBoHao")->text(), "7");
+    QCOMPARE(rig.window->findChild<QLabel *>("LHaoMa")->text(), "7");
+    rig.click("ILuYin");
+    QCOMPARE(rig.messages.lastText(), "电话在桂机状态，不能录音");
+    rig.window->findChild<QLineEdit *>("EHaoMa")->setText("7");
+    rig.click("BSheBei3");
+    QCOMPARE(rig.lastStatus(), "没有可用的通道，操作无效");
+    rig.click("BSheBei4");
+    QCOMPARE(rig.lastStatus(), "没有可用的通道，操作无效");
+    QVERIFY(QDir(CallDeskSettings::recordingFolder()).isEmpty());
+    QVERIFY(rig.box->dialled().isEmpty());
+}
+
+QTEST_MAIN(tst_PhoneWindow)
+#include "tst_phone_window.moc"
