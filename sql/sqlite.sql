@@ -475,6 +475,9 @@ CREATE TABLE DXPT_KehuLaiDianXiangXi_SJB (
 );
 CREATE INDEX ix_DXPT_KehuLaiDianXiangXi_RiQi ON DXPT_KehuLaiDianXiangXi_SJB (LD_RiQi);
 CREATE INDEX ix_DXPT_KehuLaiDianXiangXi_LaiDianHaoMa ON DXPT_KehuLaiDianXiangXi_SJB (LD_LaiDianHaoMa);
+-- The call list filters by kind or importance and shows the newest calls first.
+CREATE INDEX ix_DXPT_KehuLaiDianXiangXi_LeiXing_ID ON DXPT_KehuLaiDianXiangXi_SJB (LD_DianHuaLeiXing, LD_ID);
+CREATE INDEX ix_DXPT_KehuLaiDianXiangXi_ZhongYao_ID ON DXPT_KehuLaiDianXiangXi_SJB (LD_ZhongYaoDengJi, LD_ID);
 
 -- Accounts at outside services, one row per kind (the SMS gateway
 -- account has ZH_LeiBie = the SMS kind).
