@@ -10,25 +10,6 @@ namespace Balances {
 
 namespace {
 
-std::optional<int> run(Posting &posting, const QString &statement, const QVariantList &values)
-{
-    if (!posting.isOpen() || posting.hasFailed())
-        return std::nullopt;
-    QSqlQuery *query = Sql::prepared(posting.database(), statement);
-    if (!Sql::run(query, values)) {
-        if (query) {
-            posting.fail(query->lastError());
-            query->finish();
-        } else {
-            posting.fail(QStringLiteral("cannot prepare: ") + statement);
-        }
-        return std::nullopt;
-    }
-    const int affected = query->numRowsAffected();
-    query->finish();
-    return affected;
-}
-
 bool refuse(Posting &posting, const QString &message)
 {
     posting.rollback();
@@ -76,8 +57,7 @@ bool debit(Posting &posting, const Account &account, const QString &key, Money a
     if (amount < Money())
         return credit(posting, account, key, -amount, refusals.missing);
     const QString balance = QLatin1String(account.balanceColumn);
-    const std::optional<int> affected = run(
-        posting,
+    const std::optional<int> affected = posting.run(
         QStringLiteral("UPDATE %1 SET %2=ROUND(COALESCE(%2,0)-?,2) WHERE %3=? AND ROUND(COALESCE(%2,0)*100)>=?")
             .arg(QLatin1String(account.table), balance, QLatin1String(account.keyColumn)),
         {amount.toString(), key.trimmed(), amount.cents()});
@@ -92,10 +72,9 @@ bool credit(Posting &posting, const Account &account, const QString &key, Money 
 {
     const QString balance = QLatin1String(account.balanceColumn);
     const std::optional<int> affected =
-        run(posting,
-            QStringLiteral("UPDATE %1 SET %2=ROUND(COALESCE(%2,0)+?,2) WHERE %3=?")
-                .arg(QLatin1String(account.table), balance, QLatin1String(account.keyColumn)),
-            {amount.toString(), key.trimmed()});
+        posting.run(QStringLiteral("UPDATE %1 SET %2=ROUND(COALESCE(%2,0)+?,2) WHERE %3=?")
+                        .arg(QLatin1String(account.table), balance, QLatin1String(account.keyColumn)),
+                    {amount.toString(), key.trimmed()});
     if (!affected)
         return failed(posting);
     if (*affected == 1)

@@ -46,6 +46,25 @@ Posting::~Posting()
     rollback();
 }
 
+std::optional<int> Posting::run(const QString &statement, const QVariantList &values)
+{
+    if (!m_open || hasFailed())
+        return std::nullopt;
+    QSqlQuery *query = Sql::prepared(m_db, statement);
+    if (!Sql::run(query, values)) {
+        if (query) {
+            fail(query->lastError());
+            query->finish();
+        } else {
+            fail(QStringLiteral("cannot prepare: ") + statement);
+        }
+        return std::nullopt;
+    }
+    const int affected = query->numRowsAffected();
+    query->finish();
+    return affected;
+}
+
 void Posting::fail(const QString &reason)
 {
     if (m_error.isEmpty())

@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 // One posting, one transaction. Begins on construction (SQLite takes the write
 // lock at once) and rolls back on scope exit unless commit() was reached.
@@ -26,6 +29,11 @@ public:
     bool isOpen() const { return m_open; }
     bool hasFailed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
+
+    // Runs one statement of the posting (kept prepared) with bound values and
+    // returns the rows it changed; nothing when it failed, which fails the
+    // posting. Once a step failed, nothing more is written.
+    std::optional<int> run(const QString &statement, const QVariantList &values);
 
     // Records why a step failed; the posting can then only be rolled back.
     void fail(const QString &reason);

@@ -66,28 +66,6 @@ QSqlDatabase shop()
     return TTData::instance().Adata();
 }
 
-// Runs one statement of a posting on the shop connection; the query is
-// finished afterwards so that nothing stays open across the commit. Once a
-// step failed, nothing more is written.
-std::optional<int> post(Posting &posting, const QString &statement, const QVariantList &values)
-{
-    if (!posting.isOpen() || posting.hasFailed())
-        return std::nullopt;
-    QSqlQuery *query = Sql::prepared(posting.database(), statement);
-    if (!Sql::run(query, values)) {
-        if (query)
-            posting.fail(query->lastError());
-        else
-            posting.fail(QStringLiteral("cannot prepare: ") + statement);
-        if (query)
-            query->finish();
-        return std::nullopt;
-    }
-    const int affected = query->numRowsAffected();
-    query->finish();
-    return affected;
-}
-
 bool rowExists(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery *query = Sql::prepared(db, statement);
@@ -121,7 +99,7 @@ bool insertRow(Posting &posting, const QString &table, std::initializer_list<Col
     }
     const QString statement = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    return post(posting, statement, values).has_value();
+    return posting.run(statement, values).has_value();
 }
 
 // Once an earlier step failed, the caller reports that failure: a balance
@@ -219,10 +197,9 @@ bool companyExists(const Posting &posting)
 // Stock quantity change of one product; false when the statement failed.
 std::optional<int> changeStock(Posting &posting, const QString &code, Money delta)
 {
-    return post(posting,
-                QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET %1,CP_ShiJian=? WHERE CP_BianHao=?")
-                    .arg(addTo(QStringLiteral("CP_ShuLiang"))),
-                {delta.toString(), TextFormats::now(), code.trimmed()});
+    return posting.run(QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET %1,CP_ShiJian=? WHERE CP_BianHao=?")
+                           .arg(addTo(QStringLiteral("CP_ShuLiang"))),
+                       {delta.toString(), TextFormats::now(), code.trimmed()});
 }
 
 bool createProduct(Posting &posting, const QString &code, const QString &name, Quantity quantity,
@@ -358,8 +335,7 @@ bool TGGShiWu::SW_XiuGqiHuiYuanYuE(Posting &posting, const QString &BiaoZhi, con
         values << (change.sign > 0 ? amount : -amount).toString();
     }
     values << number;
-    const std::optional<int> affected = post(
-        posting,
+    const std::optional<int> affected = posting.run(
         QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET %1 WHERE KH_BianHao=?").arg(assignments.join(QLatin1Char(','))),
         values);
     if (!affected)
@@ -379,10 +355,10 @@ bool TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(Posting &posting, const QString &LeiBie, 
     const std::optional<Money> delta = signedAmount(LeiBie, JinE);
     if (!delta)
         return true;
-    const bool ok = post(posting,
-                         QStringLiteral("UPDATE YGZL_YuanGongJibenXinXi_SJB SET %1 WHERE YG_YuanGongID=?")
-                             .arg(addTo(QStringLiteral("YG_YeWuJinE"))),
-                         {delta->toString(), BianHao.trimmed()})
+    const bool ok = posting
+                        .run(QStringLiteral("UPDATE YGZL_YuanGongJibenXinXi_SJB SET %1 WHERE YG_YuanGongID=?")
+                                 .arg(addTo(QStringLiteral("YG_YeWuJinE"))),
+                             {delta->toString(), BianHao.trimmed()})
                         .has_value();
     return ok ? true : failBalance(posting, failed);
 }
@@ -419,9 +395,8 @@ bool TGGShiWu::SW_XiuGaiGongSiZhangHuJinE(Posting &posting, const QString &ShouZ
     if (column.isEmpty() || !delta)
         return companyExists(posting) ? true : failBalance(posting, failed);
     const std::optional<int> affected =
-        post(posting,
-             QStringLiteral("UPDATE XTWH_GongSiJiBenXinXi_SJB SET %1 WHERE GS_GongSiID=?").arg(addTo(column)),
-             {delta->toString(), CompanyId});
+        posting.run(QStringLiteral("UPDATE XTWH_GongSiJiBenXinXi_SJB SET %1 WHERE GS_GongSiID=?").arg(addTo(column)),
+                    {delta->toString(), CompanyId});
     if (!affected || *affected == 0)
         return failBalance(posting, failed);
     return true;
@@ -465,10 +440,9 @@ bool TGGShiWu::SW_ChanPinKuCunBianDong(Posting &posting, const QString &LeiBie, 
 bool TGGShiWu::SW_ChanPinKuCunXiuGai(Posting &posting, const QString &BianHao, const QString &MingCheng,
                                      Quantity ShuLiang, std::optional<Money> DanJia, const QString &ShuoMing)
 {
-    const std::optional<int> affected =
-        post(posting,
-             QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=?,CP_ShiJian=? WHERE CP_BianHao=?"),
-             {ShuLiang.toString(), TextFormats::now(), BianHao.trimmed()});
+    const std::optional<int> affected = posting.run(
+        QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=?,CP_ShiJian=? WHERE CP_BianHao=?"),
+        {ShuLiang.toString(), TextFormats::now(), BianHao.trimmed()});
     if (!affected)
         return false;
     if (*affected > 0)
