@@ -424,6 +424,10 @@ void TQH::showLogin()
 void TQH::loggedIn()
 {
     const Session &state = session();
+    // Another employee gets none of the previous employee's pages and windows.
+    if (state.CaoZuoYuanID != m_windowsOwner)
+        closeEveryWindow();
+    m_windowsOwner = state.CaoZuoYuanID;
     m_operator->setText(QStringLiteral("员工编号：") + state.CaoZuoYuanID + QStringLiteral("    操作员工：")
                         + state.CaoZuoYuan);
     SW_XiTongXinXiClick();
@@ -431,19 +435,15 @@ void TQH::loggedIn()
     m_callWatch.start();
 }
 
-// While locked the work area is not readable behind the login; another
-// employee logging in gets none of the previous employee's windows.
+// While locked the work area is not readable behind the login.
 void TQH::SW_SuoDing()
 {
     if (!m_login)
         return;
-    const QString previous = session().CaoZuoYuanID;
     m_login->clearForLock();
     m_pages->hide();
     m_login->exec();
     m_pages->show();
-    if (session().CaoZuoYuanID != previous)
-        closeEveryWindow();
 }
 
 void TQH::closeEveryWindow()

@@ -99,6 +99,8 @@ private:
     bool readSystemOptions();
 
     void closeEveryWindow();
+    // The employee whose pages and windows are open.
+    QString m_windowsOwner;
 
     THDengLu *m_login = nullptr;
     THTuiChu *m_exitWindow = nullptr;

@@ -236,7 +236,8 @@ void tst_MemberRecord::cardNumberIdentifiesOneMember()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addMember(fixture, 1, "QH000001", "甲");
+    // An id the server's own sequence does not hand out next.
+    addMember(fixture, 100, "QH000001", "甲");
     THKeHuHuiYuanXiangXi window;
     QVERIFY(open(window, "1"));
     // The card follows the number typed while it is still the proposal.
@@ -254,7 +255,7 @@ void tst_MemberRecord::cardNumberIdentifiesOneMember()
     setText(window, "EKaHao", "");
     messages.queueAnswer(true);
     click(window, "BQueDing");
-    QCOMPARE(messages.lastText(), "会员信息添加成功");
+    QVERIFY2(messages.lastText() == "会员信息添加成功", qPrintable(messages.texts().join('|')));
     // The index holds on both engines, also for writes that skip the window.
     QSqlQuery duplicate(fixture.shop());
     QVERIFY(!Sql::exec(duplicate, "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_KaHao=? WHERE KH_BianHao=?",

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -220,12 +221,9 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     QTRY_VERIFY(!rig.login.isVisible());
 
     auto *pages = rig.mainWindow.findChild<QTabWidget *>("PageControl1");
-    const auto openPage = [&] {
-        auto *page = new QWidget;
-        page->setWindowTitle("公司员工管理");
-        rig.mainWindow.PageAddForm(page);
-    };
-    openPage();
+    QPointer<QWidget> page = new QWidget;
+    page->setWindowTitle("公司员工管理");
+    rig.mainWindow.PageAddForm(page);
 
     // The same employee back finds the page as it was.
     bool workAreaHidden = false;
@@ -235,7 +233,7 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     });
     rig.mainWindow.SW_SuoDing();
     QVERIFY(workAreaHidden);
-    QCOMPARE(pages->count(), 1);
+    QVERIFY(page && pages->indexOf(page) >= 0);
 
     QString nameOnLock = "not shown";
     QTimer::singleShot(0, &rig.login, [&] {
@@ -244,7 +242,7 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     });
     rig.mainWindow.SW_SuoDing();
 
-    QCOMPARE(pages->count(), 0);
+    QVERIFY(!page);
     QCOMPARE(nameOnLock, QString());
     QCOMPARE(session().CaoZuoYuanID, "YG003");
     QCOMPARE(session().CaoZuoYuan, "李四");
