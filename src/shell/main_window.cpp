@@ -446,11 +446,14 @@ void TQH::SW_SuoDing()
     m_pages->show();
 }
 
+// The welcome page belongs to the program, not to an employee.
 void TQH::closeEveryWindow()
 {
-    while (m_pages->count() > 0) {
-        QWidget *page = m_pages->widget(0);
-        m_pages->removeTab(0);
+    for (int index = m_pages->count() - 1; index >= 0; --index) {
+        QWidget *page = m_pages->widget(index);
+        if (page->objectName() == QLatin1String("TabSheet1"))
+            continue;
+        m_pages->removeTab(index);
         delete page;
     }
     for (QWidget *window : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

@@ -243,6 +243,7 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     rig.mainWindow.SW_SuoDing();
 
     QVERIFY(!page);
+    QVERIFY(pages->findChild<QWidget *>("TabSheet1"));
     QCOMPARE(nameOnLock, QString());
     QCOMPARE(session().CaoZuoYuanID, "YG003");
     QCOMPARE(session().CaoZuoYuan, "李四");
