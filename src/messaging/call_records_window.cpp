@@ -603,8 +603,7 @@ void THTongHuaJiLuGuanLi::deleteChecked()
         if (RecordingFiles::isOwnRecording(path))
             QFile::remove(path);
     }
-    for (const int row : std::as_const(rows))
-        removeListRow(row);
+    removeListRows(rows);
     Messages::information(QStringLiteral("通话记录删除完成"));
 }
 

@@ -172,7 +172,6 @@ void TQHCaoZuoJiLuChaXun::deleteChecked()
             return;
         }
     }
-    for (const int row : std::as_const(rows))
-        removeListRow(row);
+    removeListRows(rows);
     Messages::information(QStringLiteral("操作记录删除完成"));
 }

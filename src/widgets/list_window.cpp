@@ -355,8 +355,9 @@ bool ListWindow::SW_TongJi()
     m_anchor.reset();
     m_rowCount = *rows;
     m_maxPageCount = m_rowCount / rowsPerPage() + (m_rowCount % rowsPerPage() ? 1 : 0);
-    if (m_allRowsStatus)
-        setStatus(m_allRowsStatus(m_rowCount, m_maxPageCount));
+    m_shownStatus = m_allRowsStatus;
+    if (m_shownStatus)
+        setStatus(m_shownStatus(m_rowCount, m_maxPageCount));
     return true;
 }
 
@@ -374,6 +375,7 @@ bool ListWindow::search(const QString &condition, const QVariantList &values, co
     m_anchor.reset();
     m_rowCount = *rows;
     m_maxPageCount = m_rowCount / rowsPerPage() + (m_rowCount % rowsPerPage() ? 1 : 0);
+    m_shownStatus = status;
     setStatus(status(m_rowCount, m_maxPageCount));
     if (SW_FenYe())
         return true;
@@ -623,9 +625,25 @@ QString ListWindow::cellText(int row, int column) const
     return item ? item->text() : QString();
 }
 
-void ListWindow::removeListRow(int row)
+// A paged list counts again and shows the same page (or the new last one),
+// so that the total and the running numbers stay true after a delete.
+void ListWindow::removeListRows(QList<int> rows)
 {
-    m_list->removeRow(row);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : std::as_const(rows))
+        m_list->removeRow(row);
+    if (!m_paged)
+        return;
+    const std::optional<qint64> left = count(m_condition, m_conditionValues);
+    if (!left)
+        return;
+    m_rowCount = *left;
+    m_maxPageCount = m_rowCount / rowsPerPage() + (m_rowCount % rowsPerPage() ? 1 : 0);
+    m_anchor.reset();
+    if (m_shownStatus)
+        setStatus(m_shownStatus(m_rowCount, m_maxPageCount));
+    setCurrentPage(int(std::clamp<qint64>(currentPage(), 1, std::max<qint64>(1, m_maxPageCount))));
+    SW_FenYe();
 }
 
 void ListWindow::toggleSearchPane()

@@ -122,7 +122,9 @@ protected:
     // that an earlier send's recipients are never texted again.
     void sendSmsToChecked(int column);
     QString cellText(int row, int column) const;
-    void removeListRow(int row);
+    // Removes deleted rows; a paged list then counts again and reloads its page.
+    void removeListRows(QList<int> rows);
+    void removeListRow(int row) { removeListRows({row}); }
     // Export and print of checked rows, after the function permission of windowName.
     // The caption row repeats the list's captions unless captions are given.
     void exportChecked(const QString &windowName, const QList<int> &columns, bool captionRow = true,
@@ -163,6 +165,7 @@ private:
     ListSource m_source;
     QList<ListColumn> m_columns;
     StatusText m_allRowsStatus;
+    StatusText m_shownStatus;   // the status of what the list shows now
     QString m_condition;
     QVariantList m_conditionValues;
     qint64 m_rowCount = 0;

@@ -295,6 +295,9 @@ void tst_MemberList::deleteRemovesSideTablesInOneTransaction()
         QCOMPARE(fixture.value("SELECT COUNT(*) FROM " + parts[0] + " WHERE " + parts[1] + "=?", {"QH000003"}).toInt(), 1);
     }
     QCOMPARE(shownNumbers(window).size(), 4 - (1 - left));
+    // The total and the running numbers follow the delete.
+    QCOMPARE(window.RowCount(), qint64(3 + left));
+    QCOMPARE(window.list()->item(0, 1)->text(), QString("1"));
 }
 
 void tst_MemberList::groupSmsCollectsOnlyTheCheckedRowsOnce()

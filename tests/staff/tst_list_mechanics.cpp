@@ -316,7 +316,9 @@ void tst_ListMechanics::deleteIsOneTransactionWithItsLogEntry()
     m_messages->queueAnswer(true);
     click(window.get(), "ShanChu");
     QCOMPARE(m_messages->texts(), (QStringList{"是否删除当前选择的操作记录", "操作记录删除完成"}));
-    QCOMPARE(list(window.get())->rowCount(), 3);
+    // The list counts again after the delete: three rows left and the delete's own entry.
+    QCOMPARE(list(window.get())->rowCount(), 4);
+    QCOMPARE(window->RowCount(), qint64(4));
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ShuoMing IN ('5','2')").toInt(), 0);
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_CaoZuoQingKuang=?",
                               {"批量删除操作记录"}).toInt(), 1);
