@@ -277,14 +277,10 @@ void THWangLaiDanWeiGuanLi::rangeSearch()
 
 void THWangLaiDanWeiGuanLi::fieldSearch()
 {
-    const QString text = m_text->text().trimmed();
-    if (text.isEmpty()) {
-        Messages::warning(QStringLiteral("请输入要查询的信息"));
-        m_text->setFocus();
+    const std::optional<QString> typed = typedSearchText(m_text);
+    if (!typed)
         return;
-    }
-    if (!TGGShiWu::SW_FangZhuRu(m_text->text()))
-        return;
+    const QString text = *typed;
     const QString column = FieldSearches.value(m_field->currentIndex(), FieldSearches.first()).second;
     search(TTData::instance().dialect().containsCondition(column), {SqlDialect::containsPattern(text)},
            status(QStringLiteral("系统提示：系统共查询到 "), QStringLiteral("单位信息")));

@@ -177,14 +177,10 @@ void THChanPinXinXiGuanLi::resizeEvent(QResizeEvent *event)
 
 void THChanPinXinXiGuanLi::textSearch()
 {
-    const QString text = m_text->text().trimmed();
-    if (text.isEmpty()) {
-        Messages::warning(QStringLiteral("请输入要查询的信息"));
-        m_text->setFocus();
+    const std::optional<QString> typed = typedSearchText(m_text);
+    if (!typed)
         return;
-    }
-    if (!TGGShiWu::SW_FangZhuRu(m_text->text()))
-        return;
+    const QString text = *typed;
     const QString column = SearchModes.value(m_mode->currentIndex(), SearchModes.first()).second;
     search(TTData::instance().dialect().containsCondition(column), {SqlDialect::containsPattern(text)},
            searchStatus(QStringLiteral("系统提示：系统共查询到 ")));

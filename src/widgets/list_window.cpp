@@ -625,6 +625,19 @@ QString ListWindow::cellText(int row, int column) const
     return item ? item->text() : QString();
 }
 
+std::optional<QString> ListWindow::typedSearchText(QLineEdit *box) const
+{
+    const QString text = box->text().trimmed();
+    if (text.isEmpty()) {
+        Messages::warning(QStringLiteral("请输入要查询的信息"));
+        box->setFocus();
+        return std::nullopt;
+    }
+    if (!TGGShiWu::SW_FangZhuRu(box->text()))
+        return std::nullopt;
+    return text;
+}
+
 // A paged list counts again and shows the same page (or the new last one),
 // so that the total and the running numbers stay true after a delete.
 void ListWindow::removeListRows(QList<int> rows)

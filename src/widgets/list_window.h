@@ -122,6 +122,9 @@ protected:
     // that an earlier send's recipients are never texted again.
     void sendSmsToChecked(int column);
     QString cellText(int row, int column) const;
+    // The text typed into a search box, trimmed; nothing, after its message,
+    // when it is empty or holds a refused character.
+    std::optional<QString> typedSearchText(QLineEdit *box) const;
     // Removes deleted rows; a paged list then counts again and reloads its page.
     void removeListRows(QList<int> rows);
     void removeListRow(int row) { removeListRows({row}); }
