@@ -43,7 +43,7 @@ THTuiChu::THTuiChu(QWidget *parent)
     FramelessWindow::makeRounded(this, 28);
     setStyleSheet(QStringLiteral(
         "THTuiChu { background: #fbfdfc; }"
-        "QLabel { color: #3c4a45; font-size: 13px; }"
+        "THTuiChu > QLabel { color: #3c4a45; font-size: 13px; }"
         "QLabel#heading { color: #2f3d38; font-size: 20px; font-weight: bold; }"
         "QPushButton#IGuanBi { background: #d9534f; color: white; border: none; border-radius: 6px;"
         " font-size: 15px; min-height: 38px; min-width: 120px; }"

@@ -149,27 +149,30 @@ THDengLu::THDengLu(QWidget *parent)
 
 void THDengLu::buildControls()
 {
+    // Every rule names this window's own controls: windows opened from the
+    // login (the first administrator's record) must keep their normal look.
     setStyleSheet(QStringLiteral(
         "THDengLu { background: white; }"
-        "QComboBox, QLineEdit { border: 1px solid #c9d6d0; border-radius: 6px; padding: 0 10px; font-size: 15px;"
-        " background: white; lineedit-password-character: 42; }"
-        "QComboBox:focus, QLineEdit:focus { border-color: #4f9f83; }"
-        "QComboBox::drop-down { width: 0; border: none; }"
-        "QPushButton#Image3 { background: #4f9f83; color: white; border: none; border-radius: 6px; font-size: 16px; }"
-        "QPushButton#Image3:hover { background: #5db191; }"
-        "QPushButton#Image2 { background: #f1f4f3; color: #4b5a55; border: 1px solid #d3ddd9; border-radius: 6px;"
+        "THDengLu > QComboBox#YongHuMing, THDengLu > QLineEdit#Mima { border: 1px solid #c9d6d0; border-radius: 6px;"
+        " padding: 0 10px; font-size: 15px; background: white; lineedit-password-character: 42; }"
+        "THDengLu > QComboBox#YongHuMing:focus, THDengLu > QLineEdit#Mima:focus { border-color: #4f9f83; }"
+        "THDengLu > QComboBox#YongHuMing::drop-down { width: 0; border: none; }"
+        "THDengLu > QPushButton#Image3 { background: #4f9f83; color: white; border: none; border-radius: 6px;"
         " font-size: 16px; }"
-        "QPushButton#BRuanJianPan, QPushButton#BCeShi { background: transparent; color: #4f6f64;"
+        "THDengLu > QPushButton#Image3:hover { background: #5db191; }"
+        "THDengLu > QPushButton#Image2 { background: #f1f4f3; color: #4b5a55; border: 1px solid #d3ddd9;"
+        " border-radius: 6px; font-size: 16px; }"
+        "THDengLu > QPushButton#BRuanJianPan, THDengLu > QPushButton#BCeShi { background: transparent; color: #4f6f64;"
         " border: 1px solid #c9d6d0; border-radius: 4px; font-size: 12px; }"
-        "QPushButton[link=\"true\"] { color: #2f7d62; border: none; text-align: left; font-size: 12px; }"
-        "QLabel#TiShi { color: #6f7d78; font-size: 12px; }"
-        "QLabel#BanBen { color: rgba(255, 255, 255, 190); font-size: 11px; }"
-        "QLabel#vendorLine { color: #8a9893; font-size: 11px; }"
-        "QLabel#title { color: white; font-size: 26px; font-weight: bold; }"
-        "QLabel#subtitle { color: #fdf3ee; font-size: 13px; }"
-        "QLabel#heading { color: #2f3d38; font-size: 20px; font-weight: bold; }"
-        "QProgressBar { border: none; background: transparent; }"
-        "QProgressBar::chunk { background: #4f9f83; }"));
+        "THDengLu > QPushButton[link=\"true\"] { color: #2f7d62; border: none; text-align: left; font-size: 12px; }"
+        "THDengLu > QLabel#TiShi { color: #6f7d78; font-size: 12px; }"
+        "THDengLu > QLabel#BanBen { color: rgba(255, 255, 255, 190); font-size: 11px; }"
+        "THDengLu > QLabel#vendorLine { color: #8a9893; font-size: 11px; }"
+        "THDengLu > QLabel#title { color: white; font-size: 26px; font-weight: bold; }"
+        "THDengLu > QLabel#subtitle { color: #fdf3ee; font-size: 13px; }"
+        "THDengLu > QLabel#heading { color: #2f3d38; font-size: 20px; font-weight: bold; }"
+        "THDengLu > QProgressBar#DengLuTiao { border: none; background: transparent; }"
+        "THDengLu > QProgressBar#DengLuTiao::chunk { background: #4f9f83; }"));
 
     m_background = new QLabel(this);
     m_background->setObjectName(QStringLiteral("Image1"));

@@ -140,7 +140,7 @@ TQH::TQH(QWidget *parent)
         "QLabel#LRiLi, QLabel#LCaoZuoYuan { color: #2f3d38; }"
         "QLabel#vendorLine { color: #7c8b86; }"
         "QWidget#Panel3 QToolButton { color: #2f3d38; font-size: 12px; padding: 4px; }"
-        "QTabWidget::pane { border: none; background: white; }"));
+        "QTabWidget#PageControl1::pane { border: none; background: white; }"));
 
     addCommands();
     buildMenu();

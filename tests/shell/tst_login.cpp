@@ -18,12 +18,22 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTcpServer>
 #include <QTimer>
 
 namespace {
+
+int arrowWidth(QComboBox *choice)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(choice);
+    option.editable = choice->isEditable();
+    return choice->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, choice).width();
+}
 
 // The main window and its login window on a fresh shop database, with the
 // stored settings pointing at that database.
@@ -258,10 +268,13 @@ void tst_Login::firstStartCreatesTheAdministrator()
     LoginRig rig;
     QString mode;
     QString shownId;
+    QList<int> arrowWidths;
     WindowRegistry::add("THGongSiYuanGongXiangXi", [&](QWidget *parent) {
         auto *record = new THGongSiYuanGongXiangXi(parent);
         QObject::connect(record, &THGongSiYuanGongXiangXi::modeApplied, record, [&, record] {
             mode = record->Var_GongNeng;
+            for (QComboBox *choice : record->findChildren<QComboBox *>())
+                arrowWidths << arrowWidth(choice);
             shownId = record->findChild<QLineEdit *>("Edit1")->text();
             QTest::keyClicks(record->findChild<QLineEdit *>("Edit4"), "admin");
             rig.messages.queueAnswer(true);
@@ -276,6 +289,9 @@ void tst_Login::firstStartCreatesTheAdministrator()
     QCOMPARE(rig.messages.lastText(), "公司员工信息添加成功");
     QCOMPARE(mode, "3");
     QCOMPARE(shownId, "YG001");
+    // The login's own look stays on its own controls: the record's drop-downs keep their arrows.
+    QVERIFY(!arrowWidths.isEmpty());
+    QVERIFY(!arrowWidths.contains(0));
     QVERIFY(session().CaoZuoYuanID.isEmpty());
     QVERIFY(rig.login.isVisible());
     const QString stored =
