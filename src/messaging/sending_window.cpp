@@ -45,7 +45,8 @@ QPushButton *button(const QString &text, const QString &name, const QString &hin
 }
 
 // One number a line, whatever the line breaks; blank lines dropped.
-QString joinedNumbers(const QString &box)
+// One recipient per line, blanks around a number dropped.
+QStringList recipients(const QString &box)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     QStringList numbers;
@@ -53,7 +54,20 @@ QString joinedNumbers(const QString &box)
         if (!line.trimmed().isEmpty())
             numbers << line.trimmed();
     }
-    return numbers.join(u',');
+    return numbers;
+}
+
+// The gateway takes a comma-separated list, so anything but digits (and a
+// leading "+") would change whom the message goes to.
+QStringList invalidNumbers(const QStringList &numbers)
+{
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9]+$"));
+    QStringList invalid;
+    for (const QString &candidate : numbers) {
+        if (!number.match(candidate).hasMatch())
+            invalid << candidate;
+    }
+    return invalid;
 }
 
 } // namespace
@@ -181,6 +195,13 @@ void THZaiXianDuanXinFaSong::send()
         m_numbers->setFocus();
         return;
     }
+    const QStringList numbers = recipients(m_numbers->toPlainText());
+    const QStringList invalid = invalidNumbers(numbers);
+    if (!invalid.isEmpty()) {
+        Messages::warning(QStringLiteral("以下号码无效：") + invalid.join(QStringLiteral("，")));
+        m_numbers->setFocus();
+        return;
+    }
     if (m_content->toPlainText().isEmpty()) {
         Messages::warning(QStringLiteral("请输入短信内容"));
         m_content->setFocus();
@@ -197,7 +218,7 @@ void THZaiXianDuanXinFaSong::send()
         Messages::warning(QStringLiteral("账户不存在或其它错误！"));
         return;
     }
-    m_gateway->send(account.account, account.password, joinedNumbers(m_numbers->toPlainText()),
+    m_gateway->send(account.account, account.password, numbers.join(u','),
                     m_content->toPlainText(), [this, account](const QString &answer) {
         sent(account.account, account.password, answer);
     });

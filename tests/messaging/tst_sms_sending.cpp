@@ -56,6 +56,8 @@ private Q_SLOTS:
     void answers();
     void valuesArriveAsTheyWereTyped();
     void withoutAnAccountNothingIsSent();
+    void recipientsAreNumbers_data();
+    void recipientsAreNumbers();
     void staysResponsiveWhileSending();
     void templatesAndCompanyInformation();
     void listsOpenTheWindowThroughTheRegistry();
@@ -168,6 +170,42 @@ void tst_SmsSending::withoutAnAccountNothingIsSent()
     sendFrom(window, messages, "13800000001", "你好");
     QCOMPARE(messages.lastText(), QString("账户不存在或其它错误！"));
     QVERIFY(m_gateway->paths().isEmpty());
+}
+
+void tst_SmsSending::recipientsAreNumbers_data()
+{
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("plain and international") << "13800000001\n+8613800000002" << "";
+    QTest::newRow("a second recipient in one line") << "13800000001,13900000009\n13800000002"
+                                                    << "13800000001,13900000009";
+    QTest::newRow("letters and a space inside") << "1380000000a\n138 0000 0003\n13800000004"
+                                                << "1380000000a，138 0000 0003";
+    QTest::newRow("plus not leading") << "138+00000001" << "138+00000001";
+}
+
+void tst_SmsSending::recipientsAreNumbers()
+{
+    QFETCH(QString, numbers);
+    QFETCH(QString, refused);
+    m_gateway->setAnswer(SendPath, "000");
+    m_gateway->setAnswer("8.5");
+    ScriptedMessages messages;
+    THZaiXianDuanXinFaSong window;
+    window.show();
+    box(window, "MShouJiHao")->setPlainText(numbers);
+    box(window, "MNeiRong")->setPlainText("你好");
+    if (refused.isEmpty()) {
+        messages.queueAnswer(true);
+        click(window, "BFaSong");
+        QTRY_VERIFY(!m_gateway->paths().isEmpty());
+        return;
+    }
+    click(window, "BFaSong");
+    QCOMPARE(messages.texts(), QStringList{"以下号码无效：" + refused});
+    QTest::qWait(50);
+    QVERIFY(m_gateway->paths().isEmpty());
+    QCOMPARE(box(window, "MShouJiHao")->toPlainText(), numbers);
 }
 
 void tst_SmsSending::staysResponsiveWhileSending()
