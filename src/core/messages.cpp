@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
 
 namespace {
 
@@ -76,7 +77,13 @@ std::optional<QString> openFileName(const QString &title, const QString &filter)
 
 bool openExternally(const QUrl &url)
 {
-    return presenter().openExternally(url);
+    if (presenter().openExternally(url))
+        return true;
+    if (url.isLocalFile())
+        warning(QStringLiteral("无法打开文件：") + QDir::toNativeSeparators(url.toLocalFile()));
+    else
+        warning(QStringLiteral("无法打开网页，请在浏览器中访问：") + url.toString());
+    return false;
 }
 
 void show(const QString &title, const QString &text, Icon icon)

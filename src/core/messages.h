@@ -34,7 +34,9 @@ public:
     // The existing file chosen in an open dialog, or nothing when cancelled (or no dialog can be shown).
     virtual std::optional<QString> openFileName(const QString &title, const QString &filter);
     // Hands a file or link to the desktop (spreadsheet program, browser, mail).
-    virtual bool openExternally(const QUrl &url);
+    virtual // Opens an address or a file with the desktop's program for it; when nothing
+// opens it, says so with the address or path so the user can open it by hand.
+bool openExternally(const QUrl &url);
 };
 
 inline const QString DefaultTitle = QStringLiteral("您好");

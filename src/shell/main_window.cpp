@@ -10,6 +10,7 @@
 #include "login_window.h"
 #include "main_frame.h"
 #include "main_menu.h"
+#include "welcome_page.h"
 #include "member_lookup.h"
 #include "messages.h"
 #include "session.h"
@@ -366,11 +367,8 @@ QWidget *TQH::buildWorkArea()
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setDocumentMode(true);
-    auto *welcome = new QLabel;
-    welcome->setObjectName(QStringLiteral("TabSheet1"));
-    welcome->setPixmap(QPixmap(QStringLiteral(":/pictures/welcome.png")));
-    welcome->setAlignment(Qt::AlignCenter);
-    welcome->setStyleSheet(QStringLiteral("background: white;"));
+    auto *welcome = new WelcomePage;
+    connect(welcome, &WelcomePage::cardClicked, this, &TQH::triggerMenu);
     m_pages->addTab(welcome, QStringLiteral("欢迎使用"));
     connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, &TQH::closePage);
     return m_pages;

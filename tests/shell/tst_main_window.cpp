@@ -94,6 +94,8 @@ private Q_SLOTS:
     void unregisteredWindowIsNotAvailable();
     void linkCommands_data();
     void linkCommands();
+    void welcomeCardsOpenTheirWindows_data();
+    void welcomeCardsOpenTheirWindows();
     void quickSearch_data();
     void quickSearch();
     void incomingCallNotice_data();
@@ -301,10 +303,12 @@ void tst_MainWindow::linkCommands_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QUrl>("opened");
+    QTest::addColumn<bool>("browser");
     const VendorContact vendor = VendorContact::current();
-    QTest::newRow("help") << "IBangZhu" << "系统帮助" << QUrl::fromUserInput(vendor.helpPage);
-    QTest::newRow("website") << "IWangZhan" << "公司网站" << QUrl::fromUserInput(vendor.website);
-    QTest::newRow("chat") << "IQQ" << "联系我们" << QUrl::fromUserInput(vendor.chat);
+    QTest::newRow("help") << "IBangZhu" << "系统帮助" << QUrl::fromUserInput(vendor.helpPage) << true;
+    QTest::newRow("website") << "IWangZhan" << "公司网站" << QUrl::fromUserInput(vendor.website) << true;
+    QTest::newRow("chat") << "IQQ" << "联系我们" << QUrl::fromUserInput(vendor.chat) << true;
+    QTest::newRow("no browser") << "IWangZhan" << "公司网站" << QUrl::fromUserInput(vendor.website) << false;
 }
 
 // The help menu and the picture buttons at the top hand the vendor's
@@ -314,12 +318,49 @@ void tst_MainWindow::linkCommands()
     QFETCH(QString, button);
     QFETCH(QString, caption);
     QFETCH(QUrl, opened);
+    QFETCH(bool, browser);
     ScriptedMessages messages;
+    messages.setOpeningWorks(browser);
     ShopFixture fixture;
     TQH window;
     menuAction(window, caption)->trigger();
     window.findChild<QToolButton *>(button)->click();
     QCOMPARE(messages.opened(), (QList<QUrl>{opened, opened}));
+    const QString said = "无法打开网页，请在浏览器中访问：" + opened.toString();
+    QCOMPARE(messages.texts(), (browser ? QStringList() : QStringList{said, said}));
+}
+
+void tst_MainWindow::welcomeCardsOpenTheirWindows_data()
+{
+    QTest::addColumn<int>("card");
+    QTest::addColumn<QString>("className");
+    QTest::newRow("members") << 0 << "THKeHuHuiYuanGuanLi";
+    QTest::newRow("till") << 1 << "THChanPinXiaoShouGuanLi";
+    QTest::newRow("stock-in") << 2 << "THChanPinRuKuGuanLi";
+    QTest::newRow("my figures") << 3 << "THWoDeCaoWiFemXi";
+}
+
+void tst_MainWindow::welcomeCardsOpenTheirWindows()
+{
+    QFETCH(int, card);
+    QFETCH(QString, className);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    session().CaoZuoYuanID = "YG001";
+    TQH window;
+    window.resize(1366, 728);
+    window.show();
+    auto *welcome = window.findChild<QLabel *>("TabSheet1");
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize picture = welcome->pixmap().size();
+    const QPoint origin((welcome->width() - picture.width()) / 2, (welcome->height() - picture.height()) / 2);
+    const QPoint centre = origin + QPoint(140 + 160 * card, 310);
+
+    QTest::mouseClick(welcome, Qt::LeftButton, {}, origin + QPoint(380, 150));
+    QVERIFY(m_opened.isEmpty());
+    QTest::mouseClick(welcome, Qt::LeftButton, {}, centre);
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened.first().className, className);
 }
 
 void tst_MainWindow::quickSearch_data()

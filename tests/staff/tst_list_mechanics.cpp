@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -221,6 +222,15 @@ void tst_ListMechanics::exportWritesCheckedRowsAtTheirPlaces()
     QVERIFY(!sheet.rows.contains(2));
     QCOMPARE(sheet.rows.value(3).value(5), QString("2"));
     QCOMPARE(sheet.rows.size(), 3);
+
+    // Without a program for spreadsheets the user learns where the file is.
+    m_messages->clear();
+    m_messages->setOpeningWorks(false);
+    m_messages->queueSaveFile(chosen);
+    m_messages->queueAnswer(true);
+    click(window.get(), "DaoChu");
+    QCOMPARE(m_messages->texts(), (QStringList{"数据导出成功，是否打开当前数据",
+                                               "无法打开文件：" + QDir::toNativeSeparators(chosen + ".xlsx")}));
 }
 
 void tst_ListMechanics::printFillsThePrintTables()

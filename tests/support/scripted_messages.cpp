@@ -58,5 +58,5 @@ std::optional<QString> ScriptedMessages::openFileName(const QString &, const QSt
 bool ScriptedMessages::openExternally(const QUrl &url)
 {
     m_opened << url;
-    return true;
+    return m_openingWorks;
 }

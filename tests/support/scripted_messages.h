@@ -27,6 +27,8 @@ public:
     // The answer of the next open dialog; without one it is cancelled.
     void queueOpenFile(const QString &file) { m_openFiles.enqueue(file); }
     const QList<QUrl> &opened() const { return m_opened; }
+    // Whether the desktop finds a program for what is opened (no browser: false).
+    void setOpeningWorks(bool works) { m_openingWorks = works; }
 
     const QList<Messages::Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -48,4 +50,5 @@ private:
     QQueue<QString> m_saveFiles;
     QQueue<QString> m_openFiles;
     QList<QUrl> m_opened;
+    bool m_openingWorks = true;
 };
