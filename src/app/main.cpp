@@ -1,33 +1,15 @@
+#include "areas.h"
 #include "database.h"
 #include "exit_window.h"
-#include "import_module.h"
 #include "login_window.h"
 #include "main_window.h"
-#include "members_module.h"
 #include "message_boxes.h"
-#include "messaging_module.h"
-#include "partners_module.h"
-#include "printing_module.h"
-#include "staff_module.h"
-#include "stock_module.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
-
-// Every area registers its windows before the first window can open one.
-static void registerAreas()
-{
-    registerPrinting();
-    registerStaff();
-    registerMembers();
-    registerMessaging();
-    registerImport();
-    registerStock();
-    registerPartners();
-}
 
 int main(int argc, char *argv[])
 {

@@ -92,6 +92,9 @@ THTongXinPeiZhi::THTongXinPeiZhi(QWidget *parent)
     connect(m_change, &QPushButton::clicked, m_panel, &QWidget::show);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("LZhuangTai"));
+    // A status text wraps inside the window instead of widening it.
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     for (QPushButton *b : {m_check, m_change, m_save, close})

@@ -107,10 +107,7 @@ QWidget *THTongHuaJiLuGuanLi::buildSearchPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setMinimumHeight(170);
+    m_calendar = searchCalendar();
     connect(m_calendar, &QCalendarWidget::clicked, this, &THTongHuaJiLuGuanLi::calendarSearch);
     layout->addWidget(m_calendar);
 
@@ -195,7 +192,7 @@ QWidget *THTongHuaJiLuGuanLi::buildNotesTab()
 {
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("PageControl2"));
-    tabs->setMaximumHeight(130);
+    tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
     m_business = new QLineEdit;
@@ -204,6 +201,7 @@ QWidget *THTongHuaJiLuGuanLi::buildNotesTab()
     m_summary = new QPlainTextEdit;
     m_summary->setObjectName(QStringLiteral("MZhaiYao"));
     m_summary->setReadOnly(true);
+    m_summary->setFixedHeight(72);
     auto *notes = new QVBoxLayout;
     notes->addWidget(new QLabel(QStringLiteral("业务事项")));
     notes->addWidget(m_business);

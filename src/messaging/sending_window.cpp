@@ -108,6 +108,8 @@ THZaiXianDuanXinFaSong::THZaiXianDuanXinFaSong(QWidget *parent)
     connect(copyButton, &QPushButton::clicked, this, &THZaiXianDuanXinFaSong::copy);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("LZhuangTai"));
+    m_status->setWordWrap(true);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("手机号码（多个手机发送短信，请分行）")), 0, 0);

@@ -66,6 +66,9 @@ THDuanXinMoBanGuanLi::THDuanXinMoBanGuanLi(QWidget *parent)
     m_text->setObjectName(QStringLiteral("MNeiRong"));
     m_counter = new QLabel;
     m_counter->setObjectName(QStringLiteral("LTiShi"));
+    // The count wraps inside the window instead of widening it.
+    m_counter->setWordWrap(true);
+    m_counter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         m_counter->setText(QStringLiteral("短信内容不能大于70个字，如超出系统会自动分条发送，目前您已输入 ")
                            + QString::number(m_text->toPlainText().size()) + QStringLiteral(" 个字符。"));
@@ -80,6 +83,10 @@ THDuanXinMoBanGuanLi::THDuanXinMoBanGuanLi(QWidget *parent)
     connect(m_delete, &QPushButton::clicked, this, &THDuanXinMoBanGuanLi::remove);
     m_confirm = button(QStringLiteral("确定"), QStringLiteral("BQueDing"));
     connect(m_confirm, &QPushButton::clicked, this, &THDuanXinMoBanGuanLi::confirm);
+    // Its room is kept while hidden, so the window keeps its width when editing starts.
+    QSizePolicy keepRoom = m_confirm->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_confirm->setSizePolicy(keepRoom);
     m_confirm->hide();
     m_close = button(QStringLiteral("关闭"), QStringLiteral("BGuanBi"));
     connect(m_close, &QPushButton::clicked, this, &THDuanXinMoBanGuanLi::reject);

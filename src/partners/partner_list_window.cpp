@@ -106,9 +106,7 @@ THWangLaiDanWeiGuanLi::THWangLaiDanWeiGuanLi(QWidget *parent)
 
 QWidget *THWangLaiDanWeiGuanLi::buildSearchPage()
 {
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
+    m_calendar = searchCalendar();
     connect(m_calendar, &QCalendarWidget::clicked, this, &THWangLaiDanWeiGuanLi::daySearch);
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);

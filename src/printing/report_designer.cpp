@@ -21,6 +21,7 @@
 #include <QShowEvent>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -161,7 +162,8 @@ THDaYinMoBanSheJi::THDaYinMoBanSheJi(const QString &templateName, QWidget *paren
     layout->setSpacing(0);
     layout->addWidget(toolBar);
     layout->addWidget(splitter, 1);
-    resize(1320, 860);
+    // Roomy where the desktop allows it, never past the screen's free area.
+    resize(QSize(1320, 860).boundedTo(screen()->availableSize()));
 
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &THDaYinMoBanSheJi::selectionChanged);
     connect(&m_undo, &QUndoStack::cleanChanged, this, &THDaYinMoBanSheJi::updateTitle);

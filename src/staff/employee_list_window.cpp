@@ -106,10 +106,7 @@ THGongSiYuanGongGuanLi::THGongSiYuanGongGuanLi(QWidget *parent)
 
 QWidget *THGongSiYuanGongGuanLi::buildSearchPage()
 {
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar = searchCalendar();
     connect(m_calendar, &QCalendarWidget::clicked, this, &THGongSiYuanGongGuanLi::searchDay);
 
     auto *page = new QWidget;

@@ -134,7 +134,7 @@ void THGongSiYuanGongXiangXi::buildControls()
     m_email = comboBox(QStringLiteral("ComboBox16"));
     m_remark = new QPlainTextEdit;
     m_remark->setObjectName(QStringLiteral("Memo1"));
-    m_remark->setFixedHeight(64);
+    m_remark->setFixedHeight(72);
     m_created = new QDateEdit;
     m_created->setObjectName(QStringLiteral("datetimepicker1"));
     m_created->setCalendarPopup(true);

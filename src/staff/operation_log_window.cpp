@@ -81,11 +81,7 @@ TQHCaoZuoJiLuChaXun::TQHCaoZuoJiLuChaXun(QWidget *parent)
 
 QWidget *TQHCaoZuoJiLuChaXun::buildSearchPage()
 {
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar = searchCalendar();
     connect(m_calendar, &QCalendarWidget::clicked, this, &TQHCaoZuoJiLuChaXun::searchDay);
 
     m_field = new QComboBox;

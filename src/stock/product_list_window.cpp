@@ -142,7 +142,8 @@ QWidget *THChanPinXinXiGuanLi::buildDetailPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pictureGroup);
     layout->addWidget(descriptionGroup, 1);
-    panel->setFixedHeight(StoredPicture.height() / 5 + 40);
+    // As high as the picture with its group's frame and title; the description follows.
+    panel->setFixedHeight(pictureGroup->sizeHint().height());
     return panel;
 }
 

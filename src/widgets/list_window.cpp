@@ -8,8 +8,10 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "spreadsheet_export.h"
+#include "text_formats.h"
 #include "window_opening.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHash>
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -121,7 +125,14 @@ void ListWindow::buildLayout()
     m_searchPaneHolder = new QWidget;
     auto *paneLayout = new QVBoxLayout(m_searchPaneHolder);
     paneLayout->setContentsMargins(0, 0, 0, 0);
-    paneLayout->addWidget(m_searchTabs);
+    // On a low screen the pane scrolls rather than squash its boxes.
+    auto *paneScroll = new QScrollArea;
+    paneScroll->setObjectName(QStringLiteral("searchPaneScroll"));
+    paneScroll->setFrameShape(QFrame::NoFrame);
+    paneScroll->setWidgetResizable(true);
+    paneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paneScroll->setWidget(m_searchTabs);
+    paneLayout->addWidget(paneScroll);
     m_searchPaneHolder->setFixedWidth(m_leftPaneWidth);
     m_paneToggle = new QToolButton;
     m_paneToggle->setObjectName(QStringLiteral("BZheDie"));
@@ -195,7 +206,7 @@ QWidget *ListWindow::buildPagingBar()
     m_rowsPerPage = new QLineEdit(QString::number(session().Xing_shu));
     m_rowsPerPage->setObjectName(QStringLiteral("Edits"));
     m_rowsPerPage->setValidator(digits);
-    m_rowsPerPage->setFixedWidth(40);
+    m_rowsPerPage->setFixedWidth(48);
     connect(m_rowsPerPage, &QLineEdit::textEdited, this, &ListWindow::rowsPerPageChanged);
     m_pageBox = new QLineEdit(QString::number(currentPage()));
     m_pageBox->setObjectName(QStringLiteral("Edit"));
@@ -233,6 +244,16 @@ void ListWindow::setColumns(const QList<ListColumn> &columns)
             m_list->setColumnWidth(FirstDataColumn + i, width);
     }
     m_list->horizontalHeader()->setStretchLastSection(true);
+}
+
+QCalendarWidget *ListWindow::searchCalendar()
+{
+    auto *calendar = new QCalendarWidget;
+    calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    calendar->setSelectedDate(TextFormats::currentDateTime().date());
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    return calendar;
 }
 
 void ListWindow::setLeftPaneWidth(int width)
@@ -294,6 +315,7 @@ void ListWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_loaded)
         return;
+    widenSearchPaneToItsPages();
     m_loaded = true;
     setWindowTitle(LoadingCaption);
     m_startTimer.start();
@@ -657,6 +679,17 @@ void ListWindow::removeListRows(QList<int> rows)
         setStatus(m_shownStatus(m_rowCount, m_maxPageCount));
     setCurrentPage(int(std::clamp<qint64>(currentPage(), 1, std::max<qint64>(1, m_maxPageCount))));
     SW_FenYe();
+}
+
+// The pane scrolls only up and down: it is at least as wide as its widest
+// page and the scroll bar beside it.
+void ListWindow::widenSearchPaneToItsPages()
+{
+    const int needed = m_searchTabs->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (m_searchPaneHolder->width() <= 1 || needed <= m_leftPaneWidth)
+        return;
+    m_paneReopenWidth = std::max(m_paneReopenWidth, needed);
+    setLeftPaneWidth(needed);
 }
 
 void ListWindow::toggleSearchPane()

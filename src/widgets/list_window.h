@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QCalendarWidget;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -87,6 +88,8 @@ protected:
                                std::function<void()> handler);
     // The menu a right click on the list opens.
     void setRowMenu(QMenu *menu);
+    // The search pane's month calendar, set to today: compact enough for the pane.
+    static QCalendarWidget *searchCalendar();
     // A text box of the search pane with the hint "请输入查询信息"; a double click empties it.
     static QLineEdit *searchTextBox(const QString &objectName);
     // The button a double click on a row presses.
@@ -160,6 +163,7 @@ private:
     void sortByColumn(int column);
     void checkAll(bool checked);
     void toggleSearchPane();
+    void widenSearchPaneToItsPages();
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
     void setCurrentPage(int page);
 

@@ -24,6 +24,13 @@ bool has(const QString &className)
     return factories().contains(className);
 }
 
+QStringList names()
+{
+    QStringList all = factories().keys();
+    all.sort();
+    return all;
+}
+
 QWidget *create(const QString &className, QWidget *parent)
 {
     const auto it = factories().constFind(className);

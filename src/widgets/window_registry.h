@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ using Factory = std::function<QWidget *(QWidget *parent)>;
 
 void add(const QString &className, Factory factory);
 bool has(const QString &className);
+// Every registered class name, sorted.
+QStringList names();
 // A new window, or nullptr when no area registered that class.
 QWidget *create(const QString &className, QWidget *parent = nullptr);
 

@@ -188,11 +188,14 @@ void tst_SmsAccount::staysResponsiveWhileTheGatewayIsSlow()
     ScriptedMessages messages;
     THTongXinPeiZhi window;
     window.show();
+    const QSize opened = window.size();
     setText(window, "DXZhangHao", "shop01");
     setText(window, "DXMiMa", "pw");
     messages.queueAnswer(true);
     click(window, "BJianCe");
     QTRY_COMPARE(m_gateway->held(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), opened);
     QVERIFY(!window.findChild<QPushButton *>("BJianCe")->isEnabled());
     QVERIFY(!window.findChild<QLabel *>("LZhuangTai")->text().isEmpty());
     setText(window, "DXMingCheng", "typed while waiting");

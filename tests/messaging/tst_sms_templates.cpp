@@ -52,8 +52,11 @@ void tst_SmsTemplates::addChangeAndDelete()
     ScriptedMessages messages;
     THDuanXinMoBanGuanLi window;
     window.show();
+    const QSize opened = window.size();
     edit(window, messages, "BTianJia", " 新品到店 ");
     QCOMPARE(messages.lastText(), QString("短信模板添加成功"));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.size(), opened);
     selectNode(window, "新品到店");
     edit(window, messages, "BTianJiaXiaJi", "奶粉'特价");
     QCOMPARE(messages.lastText(), QString("下级短信模板添加成功"));

@@ -1,0 +1,203 @@
+#include "areas.h"
+#include "login_window.h"
+#include "main_window.h"
+#include "scripted_messages.h"
+#include "session.h"
+#include "shop_fixture.h"
+#include "window_opening.h"
+#include "window_registry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTemporaryFile>
+
+namespace {
+
+// The commonest till screen less its task bar.
+const QSize Screen(1366, 728);
+
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QLabel *>(widget) || qobject_cast<const QAbstractButton *>(widget)
+        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QGroupBox *>(widget)
+        || qobject_cast<const QAbstractItemView *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QCalendarWidget *>(widget)
+        || qobject_cast<const QProgressBar *>(widget);
+}
+
+// Qt's own parts of a compound control (a combo box's line edit, a calendar's
+// buttons, a tab bar's scroll arrows) are that control's business.
+bool insideCompound(const QWidget *widget, const QWidget *window)
+{
+    if (widget->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(up) || qobject_cast<const QAbstractSpinBox *>(up)
+            || qobject_cast<const QCalendarWidget *>(up) || qobject_cast<const QTabBar *>(up)
+            || qobject_cast<const QHeaderView *>(up) || qobject_cast<const QAbstractItemView *>(up))
+            return true;
+    }
+    return false;
+}
+
+// Contents of a scroll area may reach past its viewport in a direction it
+// scrolls; where its scroll bar is off, what lies past the edge is cut.
+const QAbstractScrollArea *scrollAreaOf(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    const auto *area = parent ? qobject_cast<const QAbstractScrollArea *>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent ? area : nullptr;
+}
+
+bool liesInside(const QWidget *widget)
+{
+    const QRect parent = widget->parentWidget()->rect();
+    const QRect own = widget->geometry();
+    const QAbstractScrollArea *area = scrollAreaOf(widget);
+    if (!area)
+        return parent.contains(own);
+    const bool cutAcross = area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    const bool cutDown = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+    return !(cutAcross && own.right() > parent.right()) && !(cutDown && own.bottom() > parent.bottom());
+}
+
+QString describe(const QWidget *widget)
+{
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        text += QLatin1Char('#') + widget->objectName();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text += QLatin1String(" \"") + label->text().left(20) + QLatin1Char('"');
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text += QLatin1String(" \"") + button->text().left(20) + QLatin1Char('"');
+    return text;
+}
+
+QStringList faults(QWidget *window)
+{
+    QStringList found;
+    if (window->isWindow() && (window->width() > Screen.width() || window->height() > Screen.height()))
+        found << QStringLiteral("window %1×%2").arg(window->width()).arg(window->height());
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || widget->window() != window->window() || !isControl(widget)
+            || insideCompound(widget, window))
+            continue;
+        if (!liesInside(widget))
+            found << describe(widget) + QStringLiteral(" outside its parent");
+        // A size the window chose on purpose (a narrow pick button, a status
+        // text that wraps in whatever room is left) is not squashed.
+        const QSize least = widget->minimumSizeHint();
+        const QSizePolicy policy = widget->sizePolicy();
+        const bool fixedWidth = widget->minimumWidth() == widget->maximumWidth()
+            || policy.horizontalPolicy() == QSizePolicy::Ignored;
+        const bool fixedHeight = widget->minimumHeight() == widget->maximumHeight()
+            || policy.verticalPolicy() == QSizePolicy::Ignored;
+        if (least.isValid() && ((!fixedWidth && widget->width() < least.width())
+                                || (!fixedHeight && widget->height() < least.height())))
+            found << QStringLiteral("%1 %2×%3 below %4×%5")
+                         .arg(describe(widget))
+                         .arg(widget->width())
+                         .arg(widget->height())
+                         .arg(least.width())
+                         .arg(least.height());
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_ScreenFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void everyWindowFits_data();
+    void everyWindowFits();
+
+private:
+    std::unique_ptr<ShopFixture> m_fixture;
+    std::unique_ptr<TQH> m_main;
+};
+
+void tst_ScreenFit::initTestCase()
+{
+    registerAreas();
+    m_fixture = std::make_unique<ShopFixture>();
+    session().CaoZuoYuanID = QStringLiteral("YG001");
+    session().CaoZuoYuan = QStringLiteral("超级管理员");
+    m_main = std::make_unique<TQH>();
+    m_main->resize(Screen);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void tst_ScreenFit::everyWindowFits_data()
+{
+    QTest::addColumn<QString>("className");
+    for (const QString &name : WindowRegistry::names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Every registered window, a page docked in the main window or a dialog, at
+// its opening size on a 1366×728 desktop.
+void tst_ScreenFit::everyWindowFits()
+{
+    QFETCH(QString, className);
+    ScriptedMessages messages;
+    // Record windows open in their "add" mode; the others ignore the field.
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("1"));
+    QWidget *window = WindowOpening::create(className, fields, m_main.get());
+    QVERIFY(window);
+    auto *dialog = qobject_cast<QDialog *>(window);
+    if (dialog) {
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+    } else {
+        m_main->PageAddForm(window);
+    }
+    QTest::qWait(150);
+    QWidget *shown = dialog ? static_cast<QWidget *>(dialog) : window;
+    if (!shown->isVisible()) {
+        delete window;
+        QSKIP("closed itself on opening without its fields");
+    }
+    const QStringList found = faults(shown);
+    delete window;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+int main(int argc, char *argv[])
+{
+    // The offscreen screen is as large as the desktop under test.
+    QTemporaryFile config;
+    config.open();
+    config.write(QByteArrayLiteral("{\"screens\":[{\"name\":\"till\",\"x\":0,\"y\":0,\"width\":1366,\"height\":728,"
+                                   "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}"));
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    tst_ScreenFit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screen_fit.moc"
