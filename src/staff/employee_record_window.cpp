@@ -60,14 +60,19 @@ struct LogEntry
 };
 
 // Runs one statement and, when asked, its operation-log entry in one transaction.
-bool postEmployee(const QString &statement, const QVariantList &values, const std::optional<LogEntry> &log)
+// Writes the record and its log entry; *taken tells a refusal by the unique
+// index on the employee ID (another workstation saved that ID meanwhile).
+bool postEmployee(const QString &statement, const QVariantList &values, const std::optional<LogEntry> &log,
+                  bool *taken = nullptr)
 {
     Posting posting;
     if (!posting.isOpen())
         return false;
     QSqlQuery query(posting.database());
     if (!Sql::exec(query, statement, values)) {
-        posting.fail(query.lastError().text());
+        posting.fail(query.lastError());
+        if (taken)
+            *taken = posting.failedOnUniqueKey();
         return false;
     }
     if (log && !TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("公司员工管理"), log->action, log->result, log->action))
@@ -337,15 +342,34 @@ void THGongSiYuanGongXiangXi::fillFrom(const QSqlRecord &row)
     m_picture->setBytes(row.value(QStringLiteral("YG_XiangPian")).toByteArray());
 }
 
+// The number after the newest row, moved on past IDs typed by hand that
+// already hold it.
 void THGongSiYuanGongXiangXi::proposeNextId()
 {
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" ORDER BY YG_ID DESC")
                               + TTData::instance().dialect().limit(1))) {
-        Messages::warning(QStringLiteral("编号生成失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("编号生成失败")));
         return;
     }
-    m_id->setText(employeeId(query.next() ? query.value(0).toLongLong() + 1 : 1));
+    qint64 next = query.next() ? query.value(0).toLongLong() + 1 : 1;
+    for (;; ++next) {
+        const std::optional<bool> exists = employeeExists(employeeId(next));
+        if (!exists)
+            return;
+        if (!*exists)
+            break;
+    }
+    m_id->setText(employeeId(next));
+}
+
+// Another workstation saved an employee under this ID: the next free one is
+// proposed, and everything else typed stays.
+void THGongSiYuanGongXiangXi::idTakenMeanwhile()
+{
+    Messages::warning(QStringLiteral("当前员工编号已存在"));
+    proposeNextId();
+    m_id->setFocus();
 }
 
 QByteArray THGongSiYuanGongXiangXi::photo() const
@@ -382,7 +406,7 @@ std::optional<bool> THGongSiYuanGongXiangXi::employeeExists(const QString &id) c
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" WHERE YG_YuanGongID=?"),
                    {id})) {
-        Messages::warning(QStringLiteral("数据处理失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
         return std::nullopt;
     }
     return query.next();
@@ -394,8 +418,7 @@ void THGongSiYuanGongXiangXi::add(const QString &id)
     if (!exists)
         return;
     if (*exists) {
-        Messages::warning(QStringLiteral("当前员工编号已存在"));
-        m_id->setFocus();
+        idTakenMeanwhile();
         return;
     }
     if (m_password->text().isEmpty()) {
@@ -405,8 +428,12 @@ void THGongSiYuanGongXiangXi::add(const QString &id)
     }
     if (!Messages::ask(QStringLiteral("是否添加当前员工信息")))
         return;
-    if (!insertEmployee(id, PasswordHash::hash(m_password->text()))) {
-        Messages::information(QStringLiteral("公司员工信息添加失败"));
+    bool taken = false;
+    if (!insertEmployee(id, PasswordHash::hash(m_password->text()), &taken)) {
+        if (taken)
+            idTakenMeanwhile();
+        else
+            Messages::information(ServerConnection::withAwayLine(QStringLiteral("公司员工信息添加失败")));
         return;
     }
     Messages::information(QStringLiteral("公司员工信息添加成功"));
@@ -433,7 +460,7 @@ void THGongSiYuanGongXiangXi::change(const QString &id)
         return;
     const QString passwordHash = m_password->text().isEmpty() ? QString() : PasswordHash::hash(m_password->text());
     if (!updateEmployee(id, passwordHash)) {
-        Messages::information(QStringLiteral("公司员工信息修改失败"));
+        Messages::information(ServerConnection::withAwayLine(QStringLiteral("公司员工信息修改失败")));
         return;
     }
     Messages::information(QStringLiteral("公司员工信息修改成功"));
@@ -463,7 +490,7 @@ QList<QPair<QString, QVariant>> THGongSiYuanGongXiangXi::fieldValues() const
     };
 }
 
-bool THGongSiYuanGongXiangXi::insertEmployee(const QString &id, const QString &passwordHash)
+bool THGongSiYuanGongXiangXi::insertEmployee(const QString &id, const QString &passwordHash, bool *taken)
 {
     if (passwordHash.isEmpty())
         return false;
@@ -485,7 +512,7 @@ bool THGongSiYuanGongXiangXi::insertEmployee(const QString &id, const QString &p
     if (Var_GongNeng == AddMode)
         log = LogEntry{QStringLiteral("添加公司员工"), QStringLiteral("添加成功")};
     return postEmployee(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(Table, names.join(','), marks.join(',')),
-                        values, log);
+                        values, log, taken);
 }
 
 bool THGongSiYuanGongXiangXi::updateEmployee(const QString &id, const QString &passwordHash)

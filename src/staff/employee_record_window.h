@@ -56,10 +56,11 @@ private:
     bool showEmployee(const QString &id);
     void fillFrom(const QSqlRecord &row);
     void proposeNextId();
+    void idTakenMeanwhile();
     void save();
     void add(const QString &id);
     void change(const QString &id);
-    bool insertEmployee(const QString &id, const QString &passwordHash);
+    bool insertEmployee(const QString &id, const QString &passwordHash, bool *taken);
     bool updateEmployee(const QString &id, const QString &passwordHash);
     // Nothing, after "数据处理失败", when the look-up failed.
     std::optional<bool> employeeExists(const QString &id) const;

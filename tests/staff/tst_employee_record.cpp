@@ -69,6 +69,7 @@ private Q_SLOTS:
     void saveRefusals_data();
     void saveRefusals();
     void addStoresAHashAndTheCompressedPhoto();
+    void idTakenByAnotherTillProposesTheNext();
     void changeWithoutPasswordKeepsTheHash();
     void administratorRecordIsChangedOnlyByHimself_data();
     void administratorRecordIsChangedOnlyByHimself();
@@ -197,6 +198,35 @@ void tst_EmployeeRecord::addStoresAHashAndTheCompressedPhoto()
     const QImage photo = QImage::fromData(stored, "JPEG");
     QCOMPARE(photo.size(), QSize(220, 300));
     QVERIFY(qGray(photo.pixel(110, 150)) > 200);
+    QCOMPARE(logRows(fixture, "添加公司员工"), 1);
+}
+
+// Another workstation saves the proposed ID while the question is on screen:
+// the unique index refuses this save, the next free ID is proposed and the
+// form stays as typed for the next save.
+void tst_EmployeeRecord::idTakenByAnotherTillProposesTheNext()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    THGongSiYuanGongXiangXi window;
+    QVERIFY(open(window, "1"));
+    QCOMPARE(edit(window, "Edit1")->text(), "YG001");
+    typeText(edit(window, "Edit2"), "李四");
+    QTest::keyClicks(edit(window, "Edit4"), "pw");
+    messages.beforeNextAnswer([&] { addEmployee(fixture, "YG001", "别的收银台", "x"); });
+    messages.queueAnswer(true);
+    save(window);
+    QCOMPARE(messages.lastText(), "当前员工编号已存在");
+    QCOMPARE(edit(window, "Edit1")->text(), "YG002");
+    QCOMPARE(edit(window, "Edit2")->text(), "李四");
+    QVERIFY(window.isVisible());
+
+    messages.queueAnswer(true);
+    save(window);
+    QCOMPARE(messages.lastText(), "公司员工信息添加成功");
+    QCOMPARE(fixture.value("SELECT YG_XingMing FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?", {"YG002"})
+                 .toString(),
+             "李四");
     QCOMPARE(logRows(fixture, "添加公司员工"), 1);
 }
 
