@@ -3,6 +3,7 @@
 #include "attribute_tree.h"
 #include "import_run.h"
 #include "list_rows.h"
+#include "database.h"
 #include "messages.h"
 #include "shared_routines.h"
 
@@ -209,7 +210,7 @@ void ImportWindow::showStaged()
 {
     const std::optional<QList<StagedRow>> rows = ImportStaging::rows(int(m_kind.sheetColumns.size()));
     if (!rows) {
-        Messages::warning(QStringLiteral("显示数据失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("显示数据失败")));
         return;
     }
     fillList(*rows);

@@ -1,6 +1,7 @@
 #include "category_picker.h"
 
 #include "attribute_tree.h"
+#include "database.h"
 #include "messages.h"
 #include "session.h"
 
@@ -58,7 +59,7 @@ void THShuXingXinXiXuanZe::buildTree()
     if (AttributeTree::build(m_tree, LeiBieID))
         m_tree->expandAll();
     else
-        Messages::warning(QStringLiteral("显示数据失败"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("显示数据失败")));
     Q_EMIT treeBuilt();
 }
 

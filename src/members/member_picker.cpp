@@ -85,7 +85,7 @@ void THKeHuHuiYuanXuanZe::search()
                                   "KH_ZuiJinLianXiShiJian FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE ")
                        + dialect.containsCondition(joined) + QStringLiteral(" ORDER BY KH_ID") + dialect.limit(MostShown),
                    {SqlDialect::containsPattern(text)})) {
-        Messages::warning(QStringLiteral("查询失败，请确定数据连接或更新数据连接"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("查询失败，请确定数据连接或更新数据连接")));
         return;
     }
     m_list->setSortingEnabled(false);

@@ -83,8 +83,12 @@ void THGongSiYuanGongXuanZe::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (fill({}, {}))
-        m_status->setText(QStringLiteral("系统提示：共有 %1 位员工信息。").arg(m_list->rowCount()));
+    // An empty list after a failed read would look like a shop without employees.
+    if (!fill({}, {})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    m_status->setText(QStringLiteral("系统提示：共有 %1 位员工信息。").arg(m_list->rowCount()));
 }
 
 bool THGongSiYuanGongXuanZe::fill(const QString &condition, const QVariantList &values)

@@ -105,7 +105,7 @@ void THMiMaYanZheng::check()
     }
     const std::optional<bool> matches = passwordMatches(GongNeng, BianHao, m_password->text());
     if (!matches) {
-        Messages::warning(QStringLiteral("查询失败，请确定数据连接或从新查询"));
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("查询失败，请确定数据连接或从新查询")));
         return;
     }
     if (!*matches) {

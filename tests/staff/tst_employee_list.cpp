@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void pickerSearchesIdAndNameRunTogether_data();
     void pickerSearchesIdAndNameRunTogether();
     void pickerHandsTheChoiceBack();
+    void pickerSaysWhenItCannotRead();
 
 private:
     void addEmployee(const QString &id, const QString &name, const QString &mobile, const QString &date);
@@ -473,6 +475,18 @@ void tst_EmployeeList::pickerHandsTheChoiceBack()
     QCOMPARE(session().ShuJuID, QString());
     QCOMPARE(session().LinShi, QString());
     QVERIFY(!picker.isVisible());
+}
+
+// A failed read says so instead of showing a shop without employees.
+void tst_EmployeeList::pickerSaysWhenItCannotRead()
+{
+    // Schema changes cannot be prepared on PostgreSQL: run them directly.
+    QVERIFY(QSqlQuery(m_fixture->shop()).exec("ALTER TABLE YGZL_YuanGongJibenXinXi_SJB RENAME TO YGZL_Away"));
+    THGongSiYuanGongXuanZe picker;
+    picker.show();
+    QCOMPARE(m_messages->texts(), QStringList{"数据查询失败。"});
+    QVERIFY(!picker.findChild<QLabel *>("LTiShi")->text().contains("共有"));
+    QVERIFY(QSqlQuery(m_fixture->shop()).exec("ALTER TABLE YGZL_Away RENAME TO YGZL_YuanGongJibenXinXi_SJB"));
 }
 
 QTEST_MAIN(tst_EmployeeList)
