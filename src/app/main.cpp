@@ -1,3 +1,4 @@
+#include "accounts_module.h"
 #include "database.h"
 #include "exit_window.h"
 #include "import_module.h"
@@ -27,6 +28,7 @@ static void registerAreas()
     registerImport();
     registerStock();
     registerPartners();
+    registerAccounts();
 }
 
 int main(int argc, char *argv[])
