@@ -6,6 +6,7 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace AccountPostings {
@@ -26,7 +27,13 @@ const QString HandingShort = QStringLiteral("交班账户金额不足");
 
 QString accountShort(const QString &account)
 {
-    return QStringLiteral("公司") + account + QStringLiteral("账户金额不足");
+    static const QHash<QString, QString> messages = {
+        {QStringLiteral("现金"), QStringLiteral("公司现金账户金额不足")},
+        {QStringLiteral("银联"), QStringLiteral("公司银联账户金额不足")},
+        {QStringLiteral("微信"), QStringLiteral("公司微信账户金额不足")},
+        {QStringLiteral("支付宝"), QStringLiteral("公司支付宝账户金额不足")},
+    };
+    return messages.value(account);
 }
 
 EmployeeJournalEntry employeeRow(const QString &number, const QString &kind, const QString &employeeId,

@@ -18,6 +18,32 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+namespace {
+
+// What the window says for an income or an expense.
+struct CashTexts
+{
+    QString kind;
+    QString what;
+    QString question;
+    QString done;
+    QString failed;
+    QString printPrompt;
+};
+
+const CashTexts &textsFor(bool income)
+{
+    static const CashTexts incomeTexts{QStringLiteral("收入"), QStringLiteral("现金收入"),
+                                       QStringLiteral("是否确定现金收入"), QStringLiteral("现金收入成功"),
+                                       QStringLiteral("现金收入失败"), QStringLiteral("收入成功，是否打印当前收入单")};
+    static const CashTexts expenseTexts{QStringLiteral("支出"), QStringLiteral("现金支出"),
+                                        QStringLiteral("是否确定现金支出"), QStringLiteral("现金支出成功"),
+                                        QStringLiteral("现金支出失败"), QStringLiteral("支出成功，是否打印当前支出单")};
+    return income ? incomeTexts : expenseTexts;
+}
+
+} // namespace
+
 THShouZhiGuanLi::THShouZhiGuanLi(QWidget *parent)
     : PostingDialog(QStringLiteral("收支管理"), QStringLiteral("是否确定退出"), parent)
 {
@@ -96,31 +122,28 @@ void THShouZhiGuanLi::book()
         Messages::warning(QStringLiteral("金额不能为空或0"));
         return;
     }
-    const bool income = m_income->isChecked();
-    const QString what = income ? QStringLiteral("现金收入") : QStringLiteral("现金支出");
-    if (!Messages::ask(QStringLiteral("是否确定") + what))
+    const CashTexts &texts = textsFor(m_income->isChecked());
+    if (!Messages::ask(texts.question))
         return;
     const QString name = m_name->text().trimmed();
     const QString summary = m_summary->toPlainText();
-    const PostingOutcome outcome = AccountPostings::bookCash(
-        TTData::instance().Adata(),
-        {income ? QStringLiteral("收入") : QStringLiteral("支出"), session().operatorId(), name, summary, *amount});
+    const PostingOutcome outcome =
+        AccountPostings::bookCash(TTData::instance().Adata(), {texts.kind, session().operatorId(), name, summary, *amount});
     if (outcome.kind == PostingOutcome::Kind::Stopped)
         return;
     if (!outcome.isCommitted()) {
-        Messages::show(Messages::DefaultTitle, what + QStringLiteral("失败"), Messages::Icon::None);
+        Messages::show(Messages::DefaultTitle, texts.failed, Messages::Icon::None);
         return;
     }
     if (!m_print->isChecked()) {
         reset();
-        Messages::show(Messages::DefaultTitle, what + QStringLiteral("成功"), Messages::Icon::None);
+        Messages::show(Messages::DefaultTitle, texts.done, Messages::Icon::None);
         return;
     }
-    session().LinShi = what;
+    session().LinShi = texts.what;
     PrintSheet sheet{.subtitle = QStringLiteral("收支单"), .number = outcome.number, .remark = summary};
-    sheet.contents = {{1, name}, {2, amount->toString() + QStringLiteral("元")}, {3, what}};
-    printReceipt(sheet, QStringLiteral("收支单"),
-                 income ? QStringLiteral("收入成功，是否打印当前收入单") : QStringLiteral("支出成功，是否打印当前支出单"));
+    sheet.contents = {{1, name}, {2, amount->toString() + QStringLiteral("元")}, {3, texts.what}};
+    printReceipt(sheet, QStringLiteral("收支单"), texts.printPrompt);
     reset();
 }
 

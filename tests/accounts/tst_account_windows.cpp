@@ -121,7 +121,7 @@ void tst_AccountWindows::cashBookingsStayOpenForTheNext()
     QCOMPARE(amount->text(), QString("0"));
     const LedgerSnapshot before = snapshot();
 
-    QTest::keyClicks(window.findChild<QLineEdit *>("MingCheng"), "快递费");
+    window.findChild<QLineEdit *>("MingCheng")->setText("快递费");
     window.findChild<QRadioButton *>("ZhiChu")->setChecked(true);
     type(amount, "12.5");
     m_messages->queueAnswer(true);
@@ -260,7 +260,7 @@ void tst_AccountWindows::bookedTransferPrintsAndCloses()
     window.show();
     PickerStandIn::queue({"YG003|李四"});
     chooseKind(&window, kind);
-    QCOMPARE(window.findChild<QLineEdit *>("EMingCheng")->text(), receiptLine.isEmpty() ? "李四" : receiptLine.section('：', 1));
+    QCOMPARE(window.findChild<QLineEdit *>("EMingCheng")->text(), receiptLine.isEmpty() ? "李四" : receiptLine.section(QString("："), 1));
     window.findChild<QCheckBox *>("CDaYin")->setChecked(print);
     type(window.findChild<QLineEdit *>("EJinE"), "10");
     const LedgerSnapshot before = snapshot();
@@ -339,7 +339,7 @@ void tst_AccountWindows::handoverEndsAtTheReceiversLogin()
     type(window.findChild<QLineEdit *>("JinE"), "30");
 
     QString shownOnLogin;
-    QTimer::singleShot(0, &login, [&] {
+    const auto logIn = [&] {
         shownOnLogin = login.findChild<QComboBox *>("YongHuMing")->currentText() + "|"
                        + login.findChild<QLineEdit *>("Mima")->text();
         QCOMPARE(session().CaoZuoYuanID, QString("YG002"));
@@ -347,7 +347,8 @@ void tst_AccountWindows::handoverEndsAtTheReceiversLogin()
         QSignalSpy finished(&login, &THDengLu::attemptFinished);
         QTest::mouseClick(login.findChild<QPushButton *>("Image3"), Qt::LeftButton);
         QVERIFY(finished.wait(20000));
-    });
+    };
+    connect(&login, &THDengLu::showing, &login, [&] { QTimer::singleShot(0, &login, logIn); }, Qt::SingleShotConnection);
     m_messages->queueAnswer(true);
     PasswordAnswer answer("li");
     const LedgerSnapshot before = snapshot();
