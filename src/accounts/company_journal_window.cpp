@@ -176,7 +176,8 @@ QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
     textSearch->setObjectName(QStringLiteral("BChaXun"));
     connect(textSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchText);
     connect(m_mode, &QComboBox::activated, this, &THGongsiLiuShuiGuanLi::modeChosen);
-    connect(m_text->lineEdit(), &QLineEdit::returnPressed, textSearch, &QPushButton::click);
+    m_searchButton = textSearch;
+    pressSearchOnEnter();
 
     auto *modeGroup = new QGroupBox(QStringLiteral("查询方式查询 "));
     auto *modeLayout = new QVBoxLayout(modeGroup);
@@ -281,13 +282,22 @@ void THGongsiLiuShuiGuanLi::modeChosen(int index)
     m_operatorId.clear();
     m_text->clear();
     m_text->setEditable(mode.fixed.isEmpty());
-    if (mode.fixed.isEmpty())
+    if (mode.fixed.isEmpty()) {
+        m_text->clearEditText();
+        pressSearchOnEnter();
         m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    else
+    } else {
         m_text->addItems(mode.fixed);
+    }
     if (mode.caption == ByOperator)
         pickOperator();
     m_text->setFocus();
+}
+
+// The box gets a new line edit each time it becomes a free-text box again.
+void THGongsiLiuShuiGuanLi::pressSearchOnEnter()
+{
+    connect(m_text->lineEdit(), &QLineEdit::returnPressed, m_searchButton, &QPushButton::click, Qt::UniqueConnection);
 }
 
 void THGongsiLiuShuiGuanLi::pickOperator()
@@ -325,7 +335,7 @@ void THGongsiLiuShuiGuanLi::searchText()
 QStringList THGongsiLiuShuiGuanLi::rowTexts(const QSqlRecord &record) const
 {
     QStringList texts = ListWindow::rowTexts(record);
-    const bool income = record.value(QStringLiteral("LS_LeiBie")).toString() == QLatin1String("收入");
+    const bool income = record.value(QStringLiteral("LS_LeiBie")).toString() == u"收入";
     texts[5] = Money::fromSql(record.value(income ? QStringLiteral("LS_ShouRuJinE") : QStringLiteral("LS_ZhiChuJine")))
                    .value_or(Money())
                    .toString();
@@ -374,7 +384,7 @@ void THGongsiLiuShuiGuanLi::drawSummary()
     while (query.next()) {
         anyRow = true;
         const QString side = query.value(0).toString();
-        const QVariant sum = side == QLatin1String("收入") ? query.value(2) : query.value(3);
+        const QVariant sum = side == u"收入" ? query.value(2) : query.value(3);
         sums[side + query.value(1).toString()] += chartValue(sum);
     }
     if (!anyRow) {

@@ -6,6 +6,7 @@ class ChartPanel;
 class QCalendarWidget;
 class QComboBox;
 class QDateEdit;
+class QPushButton;
 
 // "公司流水管理": reads the company journal by day, date range or search,
 // exports and prints ticked rows, and charts today's income and expense per
@@ -47,6 +48,7 @@ private:
     void modeChosen(int index);
     void searchText();
     void pickOperator();
+    void pressSearchOnEnter();
     void fitRemarkColumn();
     void startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)());
     void drawSummary();
@@ -58,6 +60,7 @@ private:
     QDateEdit *m_end = nullptr;
     QComboBox *m_mode = nullptr;
     QComboBox *m_text = nullptr;
+    QPushButton *m_searchButton = nullptr;
     // The employee this window's own picker chose for "按操作员查询".
     QString m_operatorId;
     ChartTab m_summary;

@@ -110,6 +110,9 @@ void tst_CompanyJournal::search(THGongsiLiuShuiGuanLi *window, int mode, const Q
     modes->setCurrentIndex(mode);
     Q_EMIT modes->activated(mode);
     auto *box = window->findChild<QComboBox *>("EChaXun");
+    // The operator mode fills the box from its picker.
+    if (text.isNull())
+        return;
     if (box->isEditable())
         box->setEditText(text);
     else
@@ -161,7 +164,20 @@ void tst_CompanyJournal::searches()
     addRow("XJA1", "收入", "100 满减", "O'Neil", "1", "微信", "2020-01-02");
     addRow("ZZ9", "支出", "100%满减", "ONeil", "1", "银联", "2020-01-03");
     auto window = openWindow();
-    search(window.get(), mode, text);
+    // Through a fixed list first: the free-text box that follows still searches on Enter.
+    auto *modes = window->findChild<QComboBox *>("ComboBox1");
+    modes->setCurrentIndex(3);
+    Q_EMIT modes->activated(3);
+    modes->setCurrentIndex(mode);
+    Q_EMIT modes->activated(mode);
+    auto *box = window->findChild<QComboBox *>("EChaXun");
+    if (box->isEditable()) {
+        box->setEditText(text);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    } else {
+        box->setCurrentText(text);
+        QTest::mouseClick(window->findChild<QPushButton *>("BChaXun"), Qt::LeftButton);
+    }
     QCOMPARE(numbers(window.get()), found);
     QCOMPARE(status(window.get()),
              QString("系统提示：系统共查询到 %1 条记录，合计：1 页，每页 30 条。 ").arg(found.size()));
@@ -185,6 +201,8 @@ void tst_CompanyJournal::operatorSearchUsesItsOwnPick()
 
     PickerStandIn::queue({""});
     search(window.get(), 4, QString());
+    QCOMPARE(window->findChild<QComboBox *>("EChaXun")->currentText(), QString());
+    QTest::mouseClick(window->findChild<QPushButton *>("BChaXun"), Qt::LeftButton);
     QCOMPARE(m_messages->texts(), QStringList{"请输入要查询的信息"});
 }
 
