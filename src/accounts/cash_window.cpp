@@ -63,13 +63,6 @@ THShouZhiGuanLi::THShouZhiGuanLi(QWidget *parent)
     m_summary->setObjectName(QStringLiteral("ZhaiYao"));
     m_summary->setFixedHeight(80);
     m_amount = amountBox(QStringLiteral("JinE"));
-    m_print = new QCheckBox(QStringLiteral("打印小票"));
-    m_print->setObjectName(QStringLiteral("CDaYin"));
-    m_print->setChecked(true);
-    auto *bookButton = new QPushButton(QStringLiteral("结算 F1"));
-    bookButton->setObjectName(QStringLiteral("BJieSuan"));
-    auto *closeButton = new QPushButton(QStringLiteral("关闭  Esc"));
-    closeButton->setObjectName(QStringLiteral("BGuanBi"));
 
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("单号：")));
@@ -86,19 +79,16 @@ THShouZhiGuanLi::THShouZhiGuanLi(QWidget *parent)
     form->addRow(QStringLiteral("类别"), kinds);
     form->addRow(QStringLiteral("摘要"), m_summary);
     form->addRow(QStringLiteral("金额"), m_amount);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_print);
-    buttons->addStretch();
-    buttons->addWidget(bookButton);
-    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(QStringLiteral("结算 F1"), QStringLiteral("BJieSuan")));
     resize(520, 300);
 
-    connect(bookButton, &QPushButton::clicked, this, &THShouZhiGuanLi::book);
-    finishControls(bookButton, m_amount, closeButton);
+    m_time->setText(TextFormats::now());
+    showNumber();
+    connect(bookButton(), &QPushButton::clicked, this, &THShouZhiGuanLi::book);
+    finishControls(m_amount);
 }
 
 void THShouZhiGuanLi::showEvent(QShowEvent *event)
@@ -135,7 +125,7 @@ void THShouZhiGuanLi::book()
         Messages::show(Messages::DefaultTitle, texts.failed, Messages::Icon::None);
         return;
     }
-    if (!m_print->isChecked()) {
+    if (!receiptWanted()) {
         reset();
         Messages::show(Messages::DefaultTitle, texts.done, Messages::Icon::None);
         return;

@@ -2,7 +2,6 @@
 
 #include "posting_dialog.h"
 
-class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
@@ -31,5 +30,4 @@ private:
     QRadioButton *m_expense = nullptr;
     QPlainTextEdit *m_summary = nullptr;
     QLineEdit *m_amount = nullptr;
-    QCheckBox *m_print = nullptr;
 };

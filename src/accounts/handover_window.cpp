@@ -49,16 +49,9 @@ THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
     m_remark = new QPlainTextEdit;
     m_remark->setObjectName(QStringLiteral("ShuoMing"));
     m_remark->setFixedHeight(70);
-    m_print = new QCheckBox(QStringLiteral("打印小票"));
-    m_print->setObjectName(QStringLiteral("CDaYin"));
-    m_print->setChecked(true);
     auto *pick = new QPushButton(QStringLiteral("..."));
     pick->setObjectName(QStringLiteral("BXuanZe"));
     pick->setFixedWidth(32);
-    auto *handButton = new QPushButton(QStringLiteral("交班  F1"));
-    handButton->setObjectName(QStringLiteral("BJiaoBan"));
-    auto *closeButton = new QPushButton(QStringLiteral("关闭  Esc"));
-    closeButton->setObjectName(QStringLiteral("BGuanBi"));
 
     auto *handing = new QGroupBox(QStringLiteral("交班员工信息"));
     auto *handingForm = new QFormLayout(handing);
@@ -82,21 +75,16 @@ THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
     auto *groups = new QHBoxLayout;
     groups->addWidget(handing);
     groups->addWidget(receiving);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_print);
-    buttons->addStretch();
-    buttons->addWidget(handButton);
-    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
     layout->addLayout(groups);
     layout->addWidget(remark);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(QStringLiteral("交班  F1"), QStringLiteral("BJiaoBan")));
     resize(620, 360);
 
     connect(pick, &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::pickReceiver);
-    connect(handButton, &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::handOver);
-    finishControls(handButton, m_amount, closeButton);
+    connect(bookButton(), &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::handOver);
+    finishControls(m_amount);
 }
 
 void THYuanGongJiaoBanGuinLi::showEvent(QShowEvent *event)
@@ -175,7 +163,7 @@ void THYuanGongJiaoBanGuinLi::handOver()
         refuse(failure, failure);
     if (!outcome.isCommitted())
         return;
-    if (m_print->isChecked()) {
+    if (receiptWanted()) {
         PrintSheet sheet{.subtitle = QStringLiteral("员工交班单"), .number = outcome.number, .remark = handover.remark};
         sheet.contents = {{1, handover.operatorId},
                           {2, handover.operatorName},

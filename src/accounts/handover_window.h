@@ -2,7 +2,6 @@
 
 #include "posting_dialog.h"
 
-class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 
@@ -35,5 +34,4 @@ private:
     QLineEdit *m_receiverName = nullptr;
     QLineEdit *m_amount = nullptr;
     QPlainTextEdit *m_remark = nullptr;
-    QCheckBox *m_print = nullptr;
 };

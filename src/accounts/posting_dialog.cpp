@@ -5,6 +5,8 @@
 #include "print_preparation.h"
 #include "shared_routines.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,14 +51,35 @@ void PostingDialog::printReceipt(const PrintSheet &sheet, const QString &templat
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
 }
 
-void PostingDialog::finishControls(QPushButton *bookButton, QLineEdit *amount, QPushButton *closeButton)
+QHBoxLayout *PostingDialog::buttonRow(const QString &bookCaption, const QString &bookName)
 {
-    m_bookButton = bookButton;
+    m_print = new QCheckBox(QStringLiteral("打印小票"));
+    m_print->setObjectName(QStringLiteral("CDaYin"));
+    m_print->setChecked(true);
+    m_bookButton = new QPushButton(bookCaption);
+    m_bookButton->setObjectName(bookName);
+    m_closeButton = new QPushButton(QStringLiteral("关闭  Esc"));
+    m_closeButton->setObjectName(QStringLiteral("BGuanBi"));
+    connect(m_closeButton, &QPushButton::clicked, this, &PostingDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_print);
+    row->addStretch();
+    row->addWidget(m_bookButton);
+    row->addWidget(m_closeButton);
+    return row;
+}
+
+bool PostingDialog::receiptWanted() const
+{
+    return m_print->isChecked();
+}
+
+void PostingDialog::finishControls(QLineEdit *amount)
+{
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
     m_enterAsTab = new EnterAsTab(this);
-    m_enterAsTab->setAction(amount, [bookButton] { bookButton->click(); });
-    connect(closeButton, &QPushButton::clicked, this, &PostingDialog::reject);
+    m_enterAsTab->setAction(amount, [this] { m_bookButton->click(); });
 }
 
 void PostingDialog::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,8 @@
 #include <optional>
 
 class EnterAsTab;
+class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 struct PrintSheet;
@@ -34,8 +36,12 @@ protected:
     // Fills the print tables and shows the print window; "#008" when either fails.
     static void printReceipt(const PrintSheet &sheet, const QString &templateName, const QString &prompt);
 
+    // The bottom row: "打印小票" (ticked), the booking button and "关闭  Esc".
+    QHBoxLayout *buttonRow(const QString &bookCaption, const QString &bookName);
+    QPushButton *bookButton() const { return m_bookButton; }
+    bool receiptWanted() const;
     // Call once the controls exist: Enter as Tab, F1 and Enter in the amount book.
-    void finishControls(QPushButton *bookButton, QLineEdit *amount, QPushButton *closeButton);
+    void finishControls(QLineEdit *amount);
     // Closes without asking, after a booking.
     void closeAfterBooking() { QDialog::accept(); }
 
@@ -44,5 +50,7 @@ protected:
 private:
     QString m_closeQuestion;
     QPushButton *m_bookButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QCheckBox *m_print = nullptr;
     EnterAsTab *m_enterAsTab = nullptr;
 };

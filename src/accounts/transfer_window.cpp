@@ -50,13 +50,6 @@ THYeWuZhuanZhangGuanLi::THYeWuZhuanZhangGuanLi(QWidget *parent)
     m_reason = new QPlainTextEdit;
     m_reason->setObjectName(QStringLiteral("MShiYou"));
     m_amount = amountBox(QStringLiteral("EJinE"));
-    m_print = new QCheckBox(QStringLiteral("打印小票"));
-    m_print->setObjectName(QStringLiteral("CDaYin"));
-    m_print->setChecked(true);
-    auto *bookButton = new QPushButton(QStringLiteral("确定 F1"));
-    bookButton->setObjectName(QStringLiteral("BQueDing"));
-    auto *closeButton = new QPushButton(QStringLiteral("关闭  Esc"));
-    closeButton->setObjectName(QStringLiteral("BGuanBi"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("编号：")), 0, 0);
@@ -71,19 +64,14 @@ THYeWuZhuanZhangGuanLi::THYeWuZhuanZhangGuanLi(QWidget *parent)
     grid->addWidget(m_amount, 3, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_print);
-    buttons->addStretch();
-    buttons->addWidget(bookButton);
-    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(QStringLiteral("确定 F1"), QStringLiteral("BQueDing")));
     resize(839, 397);
 
     connect(m_kind, &QComboBox::activated, this, &THYeWuZhuanZhangGuanLi::kindChosen);
-    connect(bookButton, &QPushButton::clicked, this, &THYeWuZhuanZhangGuanLi::book);
-    finishControls(bookButton, m_amount, closeButton);
+    connect(bookButton(), &QPushButton::clicked, this, &THYeWuZhuanZhangGuanLi::book);
+    finishControls(m_amount);
 }
 
 void THYeWuZhuanZhangGuanLi::showEvent(QShowEvent *event)
@@ -150,7 +138,7 @@ void THYeWuZhuanZhangGuanLi::book()
         tell(QStringLiteral("转账失败"));
         return;
     }
-    if (m_print->isChecked())
+    if (receiptWanted())
         printed(transfer, outcome.number);
     else
         tell(QStringLiteral("转账成功"));

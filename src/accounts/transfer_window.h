@@ -2,7 +2,6 @@
 
 #include "posting_dialog.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -38,7 +37,6 @@ private:
     QLineEdit *m_name = nullptr;
     QPlainTextEdit *m_reason = nullptr;
     QLineEdit *m_amount = nullptr;
-    QCheckBox *m_print = nullptr;
     // The employee the name box names; empty unless the picker chose one for this kind.
     QString m_employeeId;
 };

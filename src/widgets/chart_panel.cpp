@@ -182,6 +182,7 @@ void ChartPanel::drawLine(const QList<ChartPoint> &points, const QString &kind)
     for (int i = 0; i < points.size(); ++i)
         line->append(laid ? QPointF(points[i].value, i) : QPointF(i, points[i].value));
     line->setPointsVisible(true);
+    line->setMarkerSize(9);
     for (int i = 0; i < points.size(); ++i)
         line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, points[i].colour}});
     QAbstractSeries *series = line;
