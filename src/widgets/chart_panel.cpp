@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -228,6 +230,8 @@ void ChartPanel::placeBusyPanel()
     m_busy->move((width() - m_busy->width()) / 2, std::max(0, height() / 2 - 100));
 }
 
+// The chart is laid out afresh at the page's proportions, so that a chart on
+// a tab never shown prints as well as the one on screen.
 bool ChartPanel::print() const
 {
     return DirectPrint::print(title(), [this](QPagedPaintDevice &device) {
@@ -237,8 +241,13 @@ bool ChartPanel::print() const
         const QRect page(0, 0, device.width(), device.height());
         const QRect target = page.adjusted(page.width() * 8 / 100, page.height() * 8 / 100,
                                            -page.width() * 8 / 100, -page.height() * 8 / 100);
+        const QRectF shown = m_chart->geometry();
+        const QRectF laid(shown.topLeft(), QSizeF(1000, 1000.0 * target.height() / std::max(1, target.width())));
+        m_chart->setGeometry(laid);
+        m_chart->layout()->activate();
         painter.setRenderHint(QPainter::Antialiasing);
-        m_view->render(&painter, target, m_view->viewport()->rect(), Qt::IgnoreAspectRatio);
+        m_chart->scene()->render(&painter, target, laid, Qt::IgnoreAspectRatio);
+        m_chart->setGeometry(shown);
         return painter.end();
     });
 }
