@@ -261,6 +261,7 @@ CREATE TABLE XTWH_GongSiLiuShuiXiangXi_SJB (
 CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_RiQi ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_RiQi);
 -- A document books at most one company journal row; the index keeps two tills from booking one number.
 CREATE UNIQUE INDEX ux_XTWH_GongSiLiuShuiXiangXi_DanHao ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_DanHao);
+CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_YuanGongID ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_YuanGongID, LS_ID);
 CREATE INDEX ix_XTWH_GongSiLiuShuiXiangXi_NianFen_YueDu_LRiQi ON XTWH_GongSiLiuShuiXiangXi_SJB (LS_NianFen, LS_YueDu, LS_LRiQi);
 
 -- Products with prices and the running stock quantity.

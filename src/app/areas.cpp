@@ -1,5 +1,6 @@
 #include "areas.h"
 
+#include "accounts_module.h"
 #include "import_module.h"
 #include "members_module.h"
 #include "messaging_module.h"
@@ -17,4 +18,5 @@ void registerAreas()
     registerImport();
     registerStock();
     registerPartners();
+    registerAccounts();
 }

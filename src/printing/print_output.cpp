@@ -35,23 +35,39 @@ Environment &environment()
     return current;
 }
 
-QString suggestedFile(const ReportRenderer &renderer)
+QString suggestedFile(const QString &title)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString title = renderer.report().title.isEmpty() ? QStringLiteral("打印") : renderer.report().title;
-    return QDir(folder).filePath(title + QLatin1Char('_') + TextFormats::stamp() + QStringLiteral(".pdf"));
+    return QDir(folder).filePath((title.isEmpty() ? QStringLiteral("打印") : title) + QLatin1Char('_')
+                                 + TextFormats::stamp() + QStringLiteral(".pdf"));
+}
+
+QString suggestedFile(const ReportRenderer &renderer)
+{
+    return suggestedFile(renderer.report().title);
+}
+
+using PdfWrite = std::function<bool(const QString &file, QString *error)>;
+
+Result savePdf(const QString &title, const PdfWrite &write, QWidget *parent, const QString &caption)
+{
+    const QString file = environment().choosePdfFile(parent, caption, suggestedFile(title));
+    if (file.isEmpty())
+        return {Outcome::Cancelled, {}};
+    QString error;
+    if (write(file, &error))
+        return {Outcome::Printed, {}};
+    return {Outcome::Failed, error};
 }
 
 Result savePdf(const ReportRenderer &renderer, QWidget *parent, const QString &caption)
 {
-    const QString file = environment().choosePdfFile(parent, caption, suggestedFile(renderer));
-    if (file.isEmpty())
-        return {Outcome::Cancelled, {}};
-    QString error;
-    if (writePdf(renderer, file, &error))
-        return {Outcome::Printed, {}};
-    return {Outcome::Failed, error};
+    return savePdf(
+        renderer.report().title,
+        [&renderer](const QString &file, QString *error) { return writePdf(renderer, file, error); }, parent, caption);
 }
+
+const QString NoPrinterCaption = QStringLiteral("没有安装打印机，请选择保存 PDF 文件的位置");
 
 Result renderOn(const ReportRenderer &renderer, QPrinter &printer)
 {
@@ -65,11 +81,34 @@ Result renderOn(const ReportRenderer &renderer, QPrinter &printer)
 Result printDirect(const ReportRenderer &renderer, QWidget *parent)
 {
     if (!environment().hasPrinter())
-        return savePdf(renderer, parent, QStringLiteral("没有安装打印机，请选择保存 PDF 文件的位置"));
+        return savePdf(renderer, parent, NoPrinterCaption);
     QPrinter printer(QPrinter::HighResolution);
     if (printer.printerName().isEmpty())
         printer.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
     return renderOn(renderer, printer);
+}
+
+Result printDirect(const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint, QWidget *parent)
+{
+    if (!environment().hasPrinter()) {
+        const PdfWrite write = [&title, &paint](const QString &file, QString *error) {
+            QPdfWriter writer(file);
+            writer.setResolution(300);
+            writer.setCreator(QStringLiteral("QHClient"));
+            writer.setTitle(title);
+            if (paint(writer))
+                return true;
+            *error = QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(file));
+            return false;
+        };
+        return savePdf(title, write, parent, NoPrinterCaption);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (printer.printerName().isEmpty())
+        printer.setPrinterName(QPrinterInfo::availablePrinterNames().value(0));
+    if (paint(printer))
+        return {Outcome::Printed, {}};
+    return {Outcome::Failed, QStringLiteral("打印机“%1”无法打印").arg(printer.printerName())};
 }
 
 Result printWithDialog(const ReportRenderer &renderer, QWidget *parent)

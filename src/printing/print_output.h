@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
 class QWidget;
 class ReportRenderer;
 
@@ -21,6 +22,9 @@ struct Result
 };
 
 Result printDirect(const ReportRenderer &renderer, QWidget *parent);
+// Pages painted by a function (a chart), on the default printer or, without
+// one, into a PDF file the user names.
+Result printDirect(const QString &title, const std::function<bool(QPagedPaintDevice &)> &paint, QWidget *parent);
 Result printWithDialog(const ReportRenderer &renderer, QWidget *parent);
 // Asks for a file name, then writes the PDF.
 Result exportPdf(const ReportRenderer &renderer, QWidget *parent);

@@ -1,5 +1,7 @@
 #include "printing_module.h"
 
+#include "direct_print.h"
+#include "print_output.h"
 #include "print_window.h"
 #include "shared_routines.h"
 #include "template_manager.h"
@@ -34,6 +36,10 @@ bool showPrintWindow(const PrintRequest &request) noexcept
 void registerPrinting()
 {
     TGGShiWu::setPrintHandler(showPrintWindow);
+    DirectPrint::setHandler([](const QString &title, const DirectPrint::Painter &paint) {
+        return PrintOutput::printDirect(title, paint, QApplication::activeWindow()).outcome
+               != PrintOutput::Outcome::Failed;
+    });
     WindowRegistry::add(QStringLiteral("THDaYinMoBanGuanLi"),
                         [](QWidget *parent) -> QWidget * { return new THDaYinMoBanGuanLi(parent); });
 }

@@ -285,9 +285,9 @@ void THDengLu::reject()
     askToExit();
 }
 
-void THDengLu::clearForLock()
+void THDengLu::clearForLock(const QString &userName)
 {
-    m_userName->setEditText(QString());
+    m_userName->setEditText(userName);
     m_password->clear();
 }
 

@@ -41,8 +41,9 @@ public:
 
     // The login action of the login picture and of Enter in the password.
     void SW_DengLu();
-    // Empties the user name and password before the window is shown as a lock.
-    void clearForLock();
+    // Empties the password and puts userName (empty by default) into the user
+    // name before the window is shown as a lock.
+    void clearForLock(const QString &userName = {});
 
     int failedAttempts() const { return m_failedAttempts; }
 

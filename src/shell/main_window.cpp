@@ -175,6 +175,7 @@ TQH::TQH(QWidget *parent)
 TQH::~TQH()
 {
     MainFrame::setWindow(nullptr);
+    MainFrame::setLock({});
 }
 
 TQH *TQH::instance()
@@ -187,6 +188,7 @@ void TQH::setLoginWindow(THDengLu *login)
     m_login = login;
     connect(login, &THDengLu::showing, this, &TQH::SW_XiTongXinXiClick);
     connect(login, &THDengLu::loggedIn, this, &TQH::loggedIn);
+    MainFrame::setLock([this](const QString &userName) { SW_SuoDing(userName); });
 }
 
 void TQH::buildMenu()
@@ -434,11 +436,11 @@ void TQH::loggedIn()
 }
 
 // While locked the work area is not readable behind the login.
-void TQH::SW_SuoDing()
+void TQH::SW_SuoDing(const QString &userName)
 {
     if (!m_login)
         return;
-    m_login->clearForLock();
+    m_login->clearForLock(userName);
     m_pages->hide();
     m_login->exec();
     m_pages->show();

@@ -56,7 +56,7 @@ public:
     // version and the shortcuts.
     void SW_XiTongXinXiClick();
     // "注销": the login window again, as a lock.
-    void SW_SuoDing();
+    void SW_SuoDing(const QString &userName = {});
     // "电脑拨号": loads the telephony module once per run.
     void SW_BoHao();
     // The quick member search of EChaXun.

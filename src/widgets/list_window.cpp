@@ -162,26 +162,57 @@ void ListWindow::buildLayout()
     m_checkAll->move(4, 4);
     connect(m_checkAll, &QCheckBox::toggled, this, &ListWindow::checkAll);
 
+    m_status = new QLabel(QStringLiteral("系统提示"));
+    m_status->setObjectName(QStringLiteral("LTiShi"));
+    m_status->setStyleSheet(QStringLiteral("color: #d00000;"));
+    m_pagingBar = buildPagingBar();
+    arrange();
+    setColumns({});
+}
+
+// The tool bar spans the window above the search pane and the list, unless
+// the list sits in a "详细" tab beside other tabs; then the tool bar, status
+// line and paging bar go into that tab with it.
+void ListWindow::arrange()
+{
+    delete layout();
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_pagingBar);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(m_searchPaneHolder);
     body->addWidget(m_paneToggle);
-    body->addWidget(m_list, 1);
-
-    m_status = new QLabel(QStringLiteral("系统提示"));
-    m_status->setObjectName(QStringLiteral("LTiShi"));
-    m_status->setStyleSheet(QStringLiteral("color: #d00000;"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_status, 1);
-    m_pagingBar = buildPagingBar();
-    bottom->addWidget(m_pagingBar);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(m_toolBar);
+    if (!m_detailTabs) {
+        body->addWidget(m_list, 1);
+        layout->addWidget(m_toolBar);
+        layout->addLayout(body, 1);
+        layout->addLayout(bottom);
+        return;
+    }
+    auto *detail = new QWidget;
+    detail->setObjectName(QStringLiteral("TabSheetXiangXi"));
+    auto *detailLayout = new QVBoxLayout(detail);
+    detailLayout->setContentsMargins(2, 2, 2, 2);
+    detailLayout->addWidget(m_toolBar);
+    detailLayout->addWidget(m_list, 1);
+    detailLayout->addLayout(bottom);
+    m_detailTabs->insertTab(0, detail, QStringLiteral("详细"));
+    m_detailTabs->setCurrentIndex(0);
+    body->addWidget(m_detailTabs, 1);
     layout->addLayout(body, 1);
-    layout->addLayout(bottom);
-    setColumns({});
+}
+
+QTabWidget *ListWindow::detailTabs()
+{
+    if (m_detailTabs)
+        return m_detailTabs;
+    m_detailTabs = new QTabWidget;
+    m_detailTabs->setObjectName(QStringLiteral("PageControl1"));
+    arrange();
+    return m_detailTabs;
 }
 
 QWidget *ListWindow::buildPagingBar()

@@ -83,6 +83,10 @@ protected:
     void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }
+    // Moves the tool bar, list, status line and paging bar into a tab "详细"
+    // of a tab area right of the search pane and returns the area, for the
+    // window's other tabs. The first call builds it.
+    QTabWidget *detailTabs();
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
     QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
                                std::function<void()> handler);
@@ -149,6 +153,7 @@ protected:
 
 private:
     void buildLayout();
+    void arrange();
     QWidget *buildPagingBar();
     void startLoad();
     void pageTo(int page);
@@ -190,6 +195,7 @@ private:
     QTimer m_startTimer;
     QWidget *m_searchPaneHolder = nullptr;
     QTabWidget *m_searchTabs = nullptr;
+    QTabWidget *m_detailTabs = nullptr;
     QToolButton *m_paneToggle = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_exitAction = nullptr;

@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 namespace {
@@ -9,6 +10,12 @@ QPointer<QWidget> &registered()
 {
     static QPointer<QWidget> mainWindow;
     return mainWindow;
+}
+
+std::function<void(const QString &)> &installedLock()
+{
+    static std::function<void(const QString &)> lock;
+    return lock;
 }
 
 } // namespace
@@ -23,6 +30,19 @@ QWidget *window()
 void setWindow(QWidget *mainWindow)
 {
     registered() = mainWindow;
+}
+
+void setLock(std::function<void(const QString &userName)> lock)
+{
+    installedLock() = std::move(lock);
+}
+
+bool lock(const QString &userName)
+{
+    if (!installedLock())
+        return false;
+    installedLock()(userName);
+    return true;
 }
 
 } // namespace MainFrame

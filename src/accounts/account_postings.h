@@ -1,0 +1,70 @@
+#pragma once
+
+#include "money.h"
+#include "posting.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The bookings of the company-money windows, apart from their widgets: values
+// in, outcome out. Each is one posting under the next free document number;
+// every debit is guarded inside it, so two tills at once take no balance below
+// zero. A refused debit or credit rolls back and shows its message (Stopped);
+// a failed statement leaves the message to the caller (Failed).
+namespace AccountPostings {
+
+// A sundry cash income ("收入") or expense ("支出") of the operator, numbered "XJ".
+struct CashEntry
+{
+    QString kind;
+    QString operatorId;
+    QString name;
+    QString summary;
+    Money amount;
+};
+PostingOutcome bookCash(const QSqlDatabase &db, const CashEntry &entry);
+
+// The transfer kinds, in the order the window offers them.
+QStringList transferKinds();
+bool isEmployeeTransfer(const QString &kind);
+bool isTransferOut(const QString &kind);
+// The payment kind of the company account a transfer kind names ("现金" ...);
+// empty for the employee kinds.
+QString transferAccount(const QString &kind);
+
+// Money between the operator, another employee and the company accounts, numbered "ZZ".
+struct Transfer
+{
+    QString kind;
+    QString operatorId;
+    QString operatorName;
+    QString employeeId;     // the employee kinds only
+    QString reason;
+    Money amount;
+};
+// The first refusal the balances read now give, in the order the window
+// checks them (a read that fails gives "转账失败"); nothing when the transfer may go on.
+std::optional<QString> transferRefusal(const QSqlDatabase &db, const Transfer &transfer);
+PostingOutcome bookTransfer(const QSqlDatabase &db, const Transfer &transfer);
+
+// The operator's cash handed to the employee taking over, numbered "JB".
+struct Handover
+{
+    QString operatorId;
+    QString operatorName;
+    QString receiverId;
+    QString receiverName;
+    QString remark;
+    Money amount;
+};
+std::optional<QString> handoverRefusal(const QSqlDatabase &db, const Handover &handover);
+PostingOutcome bookHandover(const QSqlDatabase &db, const Handover &handover);
+
+// An employee's cash balance: nothing when the read failed, an empty inner
+// value when the employee does not exist.
+std::optional<std::optional<Money>> employeeCash(const QSqlDatabase &db, const QString &employeeId);
+
+} // namespace AccountPostings

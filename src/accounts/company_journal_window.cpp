@@ -1,0 +1,435 @@
+#include "company_journal_window.h"
+
+#include "chart_panel.h"
+#include "database.h"
+#include "messages.h"
+#include "money.h"
+#include "session.h"
+#include "shared_routines.h"
+#include "text_formats.h"
+#include "window_opening.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The functions are checked under the name the permission tree grants them.
+const QString PermissionName = QStringLiteral("公司账户流水");
+const QList<int> PrintedColumns = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+constexpr int RemarkColumn = 8;
+constexpr int OtherColumnsWidth = 832;
+const QString ByOperator = QStringLiteral("按操作员查询");
+const QString ChartTitle = QStringLiteral("今日财务分析图");
+
+// The search modes in the drop-down's order, with their column and fixed list.
+struct SearchMode
+{
+    QString caption;
+    QString column;
+    QStringList fixed;
+};
+
+const QList<SearchMode> &searchModes()
+{
+    static const QList<SearchMode> modes = {
+        {QStringLiteral("按单号查询"), QStringLiteral("LS_DanHao"), {}},
+        {QStringLiteral("按类型查询"), QStringLiteral("LS_JSMingCheng"), {}},
+        {QStringLiteral("按名称查询"), QStringLiteral("LS_MingCheng"), {}},
+        {QStringLiteral("按类别查询"), QStringLiteral("LS_LeiBie"), {QStringLiteral("收入"), QStringLiteral("支出")}},
+        {ByOperator, QStringLiteral("LS_YuanGongID"), {}},
+        {QStringLiteral("按结算方式查询"), QStringLiteral("LS_JSFangShi"),
+         {QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("银联"), QStringLiteral("支付宝")}},
+    };
+    return modes;
+}
+
+QString pageTail(qint64 rows, qint64 pages, const QString &perPage)
+{
+    return QStringLiteral(" 日共登记 %1 条记录，合计：%2 页，每页%3%4 条。 ")
+        .arg(rows)
+        .arg(pages)
+        .arg(perPage)
+        .arg(session().Xing_shu);
+}
+
+bool allowed(const QString &function)
+{
+    if (TGGShiWu::SW_GongNengQuanXian(PermissionName, function))
+        return true;
+    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+    return false;
+}
+
+QToolButton *toolButton(const QString &text, const QString &objectName)
+{
+    auto *button = new QToolButton;
+    button->setText(text);
+    button->setObjectName(objectName);
+    return button;
+}
+
+double chartValue(const QVariant &sum)
+{
+    return double(Money::fromSql(sum).value_or(Money()).cents()) / 100.0;
+}
+
+} // namespace
+
+THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
+    : ListWindow(QStringLiteral("THGongsiLiuShuiGuanLi"), QStringLiteral("公司流水管理"), parent)
+{
+    setStartDelay(100);
+    setLeftPaneWidth(330);
+    setThrottled(true);
+    setKeyColumn(2);
+    setSource({QStringLiteral("LS_ID"),
+               QStringLiteral("LS_ID,LS_DanHao,LS_JSMingCheng,LS_MingCheng,LS_JSFangShi,LS_LeiBie,LS_ShouRuJinE,"
+                              "LS_ZhiChuJine,LS_ShuoMing,YG_XingMing,LS_ShiJian"),
+               QStringLiteral("XTWH_GongSiLiuShuiXiangXi_SJB left join YGZL_YuanGongJibenXinXi_SJB on "
+                              "XTWH_GongSiLiuShuiXiangXi_SJB.LS_YuanGongID=YGZL_YuanGongJibenXinXi_SJB.YG_YuanGongID"),
+               QStringLiteral("LS_ID desc"), QStringLiteral("XTWH_GongSiLiuShuiXiangXi_SJB")});
+    setColumns({{QStringLiteral("单号"), 140, QStringLiteral("LS_DanHao")},
+                {QStringLiteral("类型"), 110, QStringLiteral("LS_JSMingCheng")},
+                {QStringLiteral("名称"), 110, QStringLiteral("LS_MingCheng")},
+                {QStringLiteral("结算方式"), 70, QStringLiteral("LS_JSFangShi")},
+                {QStringLiteral("类别"), 50, QStringLiteral("LS_LeiBie")},
+                {QStringLiteral("金额"), 90, QString(), CellFormat::Money},
+                {QStringLiteral("说明"), 120, QStringLiteral("LS_ShuoMing")},
+                {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")},
+                {QStringLiteral("发生时间"), 140, QStringLiteral("LS_ShiJian")}});
+    searchPane()->addTab(buildSearchPage(), QStringLiteral("员工查询"));
+
+    addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), false,
+                  [this] { exportChecked(PermissionName, PrintedColumns); });
+    addToolButton(QStringLiteral("打印"), QStringLiteral("DaYin"), false, [this] {
+        printChecked(PermissionName, QStringLiteral("公司流水详细表"), QStringLiteral("公司流水详细"),
+                     QStringLiteral("是否打印当前选择流水详细"), PrintedColumns);
+    });
+    buildRowMenu();
+
+    QTabWidget *tabs = detailTabs();
+    tabs->addTab(buildChartTab(m_summary, QStringLiteral("HuiZong"), &THGongsiLiuShuiGuanLi::drawSummary),
+                 QStringLiteral("今日汇总"));
+    tabs->addTab(buildChartTab(m_accounts, QStringLiteral("ZhangHu"), &THGongsiLiuShuiGuanLi::drawAccounts),
+                 QStringLiteral("公司账户"));
+}
+
+QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
+{
+    m_calendar = new QCalendarWidget;
+    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this] {
+        listDay(TextFormats::dateText(m_calendar->selectedDate()), QStringLiteral(" "));
+    });
+
+    const auto dateBox = [](const QString &objectName) {
+        auto *box = new QDateEdit;
+        box->setObjectName(objectName);
+        box->setCalendarPopup(true);
+        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
+        return box;
+    };
+    m_start = dateBox(QStringLiteral("KaiShi"));
+    m_end = dateBox(QStringLiteral("JieShu"));
+    const QDate today = TextFormats::currentDateTime().date();
+    m_calendar->setSelectedDate(today);
+    m_start->setDate(today);
+    m_end->setDate(today);
+    auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
+    rangeSearch->setObjectName(QStringLiteral("BRiQiChaXun"));
+    connect(rangeSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchRange);
+    auto *range = new QGridLayout;
+    range->addWidget(new QLabel(QStringLiteral("开始")), 0, 0);
+    range->addWidget(m_start, 0, 1);
+    range->addWidget(new QLabel(QStringLiteral("结束")), 1, 0);
+    range->addWidget(m_end, 1, 1);
+    range->addWidget(rangeSearch, 2, 1);
+
+    m_mode = new QComboBox;
+    m_mode->setObjectName(QStringLiteral("ComboBox1"));
+    for (const SearchMode &mode : searchModes())
+        m_mode->addItem(mode.caption);
+    m_text = new QComboBox;
+    m_text->setObjectName(QStringLiteral("EChaXun"));
+    m_text->setEditable(true);
+    m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
+    auto *textSearch = new QPushButton(QStringLiteral("查询"));
+    textSearch->setObjectName(QStringLiteral("BChaXun"));
+    connect(textSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchText);
+    connect(m_mode, &QComboBox::activated, this, &THGongsiLiuShuiGuanLi::modeChosen);
+    m_searchButton = textSearch;
+    pressSearchOnEnter();
+
+    auto *modeGroup = new QGroupBox(QStringLiteral("查询方式查询 "));
+    auto *modeLayout = new QVBoxLayout(modeGroup);
+    modeLayout->addWidget(m_mode);
+    modeLayout->addWidget(m_text);
+    modeLayout->addWidget(textSearch);
+
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 8, 4, 4);
+    layout->addWidget(m_calendar);
+    layout->addLayout(range);
+    layout->addWidget(modeGroup);
+    layout->addStretch();
+    return page;
+}
+
+void THGongsiLiuShuiGuanLi::buildRowMenu()
+{
+    auto *menu = new QMenu(this);
+    for (const auto &[text, button] : QList<std::pair<QString, QString>>{{QStringLiteral("更新"), QStringLiteral("GengXin")},
+                                                                        {QStringLiteral("导出"), QStringLiteral("DaoChu")},
+                                                                        {QStringLiteral("打印"), QStringLiteral("DaYin")},
+                                                                        {QStringLiteral("退出"), QStringLiteral("TuiChu")}}) {
+        const QString name = button;
+        menu->addAction(text, this, [this, name] {
+            if (auto *pressed = findChild<QToolButton *>(name))
+                pressed->click();
+        });
+    }
+    setRowMenu(menu);
+}
+
+QWidget *THGongsiLiuShuiGuanLi::buildChartTab(ChartTab &tab, const QString &prefix,
+                                              void (THGongsiLiuShuiGuanLi::*draw)())
+{
+    tab.kind = new QComboBox;
+    tab.kind->setObjectName(QStringLiteral("LeiXing") + prefix);
+    tab.kind->addItems(ChartPanel::kinds());
+    tab.chart = new ChartPanel;
+    tab.chart->setObjectName(QStringLiteral("Chart") + prefix);
+    tab.chart->setTitle(ChartTitle);
+    QToolButton *count = toolButton(QStringLiteral("统计"), QStringLiteral("TongJi") + prefix);
+    QToolButton *print = toolButton(QStringLiteral("打印"), QStringLiteral("DaYin") + prefix);
+    QToolButton *exit = toolButton(QStringLiteral("退出"), QStringLiteral("TuiChu") + prefix);
+    auto *bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(new QLabel(QStringLiteral("图形类型 ")));
+    bar->addWidget(tab.kind);
+    bar->addWidget(count);
+    bar->addWidget(print);
+    bar->addWidget(exit);
+    connect(count, &QToolButton::clicked, this, [this, &tab, draw] { startStatistics(tab, draw); });
+    connect(print, &QToolButton::clicked, this, [this, &tab] { printChart(tab); });
+    connect(exit, &QToolButton::clicked, this, &THGongsiLiuShuiGuanLi::askToClose);
+
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(bar);
+    layout->addWidget(tab.chart, 1);
+    return page;
+}
+
+void THGongsiLiuShuiGuanLi::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);
+    fitRemarkColumn();
+}
+
+// The start-up load and "更新": the calendar's day, any search dropped.
+bool THGongsiLiuShuiGuanLi::load()
+{
+    return listDay(TextFormats::dateText(m_calendar->selectedDate()), QString());
+}
+
+bool THGongsiLiuShuiGuanLi::listDay(const QString &day, const QString &perPage)
+{
+    return search(QStringLiteral("LS_RiQi = ?"), {day}, [day, perPage](qint64 rows, qint64 pages) {
+        return QStringLiteral("系统提示：") + day + pageTail(rows, pages, perPage);
+    });
+}
+
+void THGongsiLiuShuiGuanLi::searchRange()
+{
+    if (m_start->date() > m_end->date()) {
+        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
+        m_start->setFocus();
+        return;
+    }
+    const QString start = TextFormats::dateText(m_start->date());
+    const QString end = TextFormats::dateText(m_end->date());
+    search(QStringLiteral("LS_RiQi >= ? AND LS_RiQi <= ?"), {start, end}, [start, end](qint64 rows, qint64 pages) {
+        return QStringLiteral("系统提示：从 ") + start + QStringLiteral(" 到 ") + end
+               + pageTail(rows, pages, QStringLiteral(" "));
+    });
+}
+
+void THGongsiLiuShuiGuanLi::modeChosen(int index)
+{
+    const SearchMode &mode = searchModes().at(index);
+    m_operatorId.clear();
+    m_text->clear();
+    m_text->setEditable(mode.fixed.isEmpty());
+    if (mode.fixed.isEmpty()) {
+        m_text->clearEditText();
+        pressSearchOnEnter();
+        m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
+    } else {
+        m_text->addItems(mode.fixed);
+    }
+    if (mode.caption == ByOperator)
+        pickOperator();
+    m_text->setFocus();
+}
+
+// The box gets a new line edit each time it becomes a free-text box again.
+void THGongsiLiuShuiGuanLi::pressSearchOnEnter()
+{
+    connect(m_text->lineEdit(), &QLineEdit::returnPressed, m_searchButton, &QPushButton::click, Qt::UniqueConnection);
+}
+
+void THGongsiLiuShuiGuanLi::pickOperator()
+{
+    session().ShuJuID.clear();
+    WindowOpening::showModal(QStringLiteral("THGongSiYuanGongXuanZe"), {.caption = QStringLiteral("操作员工选择")}, this);
+    if (session().ShuJuID.trimmed().isEmpty())
+        return;
+    m_operatorId = session().ShuJuID.trimmed();
+    m_text->setEditText(session().LinShi);
+    searchText();
+}
+
+void THGongsiLiuShuiGuanLi::searchText()
+{
+    std::optional<QString> text = m_text->currentText().trimmed();
+    if (m_text->isEditable())
+        text = typedSearchText(m_text->lineEdit());
+    if (!text)
+        return;
+    detailTabs()->setCurrentIndex(0);
+    const SearchMode &mode = searchModes().at(m_mode->currentIndex());
+    const bool byOperator = mode.caption == ByOperator;
+    const QString condition = byOperator ? QStringLiteral("LS_YuanGongID = ?")
+                                         : TTData::instance().dialect().containsCondition(mode.column);
+    search(condition, {byOperator ? m_operatorId : SqlDialect::containsPattern(*text)},
+           [](qint64 rows, qint64 pages) {
+               return QStringLiteral("系统提示：系统共查询到 %1 条记录，合计：%2 页，每页 %3 条。 ")
+                   .arg(rows)
+                   .arg(pages)
+                   .arg(session().Xing_shu);
+           });
+}
+
+QStringList THGongsiLiuShuiGuanLi::rowTexts(const QSqlRecord &record) const
+{
+    QStringList texts = ListWindow::rowTexts(record);
+    const bool income = record.value(QStringLiteral("LS_LeiBie")).toString() == u"收入";
+    texts[5] = Money::fromSql(record.value(income ? QStringLiteral("LS_ShouRuJinE") : QStringLiteral("LS_ZhiChuJine")))
+                   .value_or(Money())
+                   .toString();
+    return texts;
+}
+
+void THGongsiLiuShuiGuanLi::resizeEvent(QResizeEvent *event)
+{
+    ListWindow::resizeEvent(event);
+    fitRemarkColumn();
+}
+
+// 说明 takes the width the other columns leave.
+void THGongsiLiuShuiGuanLi::fitRemarkColumn()
+{
+    list()->setColumnWidth(RemarkColumn, std::max(80, list()->width() - OtherColumnsWidth));
+}
+
+void THGongsiLiuShuiGuanLi::startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)())
+{
+    if (!allowed(QStringLiteral("统计")))
+        return;
+    tab.chart->setBusy(true);
+    QTimer::singleShot(300, this, [this, &tab, draw] {
+        tab.chart->setTitle(ChartTitle);
+        (this->*draw)();
+        tab.chart->setBusy(false);
+        Q_EMIT chartDrawn();
+    });
+}
+
+// Today's income and expense per channel, from one grouped query.
+void THGongsiLiuShuiGuanLi::drawSummary()
+{
+    const QString kind = m_summary.kind->currentText();
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT LS_LeiBie,LS_JSFangShi,SUM(LS_ShouRuJinE),SUM(LS_ZhiChuJine) "
+                                  "FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_RiQi = ? GROUP BY LS_LeiBie,LS_JSFangShi"),
+                   {TextFormats::today()})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    QHash<QString, double> sums;
+    bool anyRow = false;
+    while (query.next()) {
+        anyRow = true;
+        const QString side = query.value(0).toString();
+        const QVariant sum = side == u"收入" ? query.value(2) : query.value(3);
+        sums[side + query.value(1).toString()] += chartValue(sum);
+    }
+    if (!anyRow) {
+        m_summary.chart->draw(kind, {});
+        Messages::warning(QStringLiteral("当前没有统计数据"));
+        return;
+    }
+    const auto point = [&sums](const QString &channel, const QString &side, QColor colour) {
+        return ChartPoint{channel + side, sums.value(side + channel), colour};
+    };
+    const QString in = QStringLiteral("收入");
+    const QString out = QStringLiteral("支出");
+    m_summary.chart->draw(kind, {point(QStringLiteral("现金"), in, QColor(0, 255, 0)),
+                                 point(QStringLiteral("现金"), out, QColor(128, 0, 128)),
+                                 point(QStringLiteral("微信"), in, QColor(0, 0, 255)),
+                                 point(QStringLiteral("微信"), out, QColor(166, 202, 240)),
+                                 point(QStringLiteral("支付宝"), in, QColor(255, 99, 71)),
+                                 point(QStringLiteral("支付宝"), out, QColor(128, 0, 128)),
+                                 point(QStringLiteral("银联"), in, QColor(154, 205, 50)),
+                                 point(QStringLiteral("银联"), out, QColor(135, 206, 250))});
+}
+
+void THGongsiLiuShuiGuanLi::drawAccounts()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT GS_XianJin,GS_YinLian,GS_WeiXin,GS_ZhiFuBao FROM XTWH_GongSiJiBenXinXi_SJB "
+                                  "WHERE GS_GongSiID = ?"),
+                   {QStringLiteral("GS001")})) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return;
+    }
+    const bool found = query.next();
+    const auto balance = [&](int column) { return found ? chartValue(query.value(column)) : 0.0; };
+    m_accounts.chart->draw(m_accounts.kind->currentText(),
+                           {{QStringLiteral("现金总额"), balance(0), QColor(255, 0, 0)},
+                            {QStringLiteral("银联总额"), balance(1), QColor(0, 255, 0)},
+                            {QStringLiteral("微信总额"), balance(2), QColor(0, 0, 255)},
+                            {QStringLiteral("支付宝总额"), balance(3), QColor(218, 165, 32)}});
+}
+
+void THGongsiLiuShuiGuanLi::printChart(const ChartTab &tab)
+{
+    if (!allowed(QStringLiteral("打印")) || !Messages::ask(QStringLiteral("是否打印当前分析图")))
+        return;
+    if (!tab.chart->print())
+        TGGShiWu::SW_TiShi(QStringLiteral("#008"));
+}

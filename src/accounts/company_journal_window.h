@@ -1,0 +1,68 @@
+#pragma once
+
+#include "list_window.h"
+
+class ChartPanel;
+class QCalendarWidget;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+
+// "公司流水管理": reads the company journal by day, date range or search,
+// exports and prints ticked rows, and charts today's income and expense per
+// channel and the company accounts' balances.
+class THGongsiLiuShuiGuanLi : public ListWindow
+{
+    Q_OBJECT
+
+public:
+    explicit THGongsiLiuShuiGuanLi(QWidget *parent = nullptr);
+
+    // The chart tabs, for their statistics.
+    ChartPanel *summaryChart() const { return m_summary.chart; }
+    ChartPanel *accountsChart() const { return m_accounts.chart; }
+
+Q_SIGNALS:
+    // A chart tab's statistics are drawn (or failed).
+    void chartDrawn();
+
+protected:
+    bool load() override;
+    QStringList rowTexts(const QSqlRecord &record) const override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // One chart tab: its kind drop-down, the chart and what "统计" draws.
+    struct ChartTab
+    {
+        QComboBox *kind = nullptr;
+        ChartPanel *chart = nullptr;
+    };
+
+    QWidget *buildSearchPage();
+    QWidget *buildChartTab(ChartTab &tab, const QString &prefix, void (THGongsiLiuShuiGuanLi::*draw)());
+    void buildRowMenu();
+    bool listDay(const QString &day, const QString &perPage);
+    void searchRange();
+    void modeChosen(int index);
+    void searchText();
+    void pickOperator();
+    void pressSearchOnEnter();
+    void fitRemarkColumn();
+    void startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)());
+    void drawSummary();
+    void drawAccounts();
+    void printChart(const ChartTab &tab);
+
+    QCalendarWidget *m_calendar = nullptr;
+    QDateEdit *m_start = nullptr;
+    QDateEdit *m_end = nullptr;
+    QComboBox *m_mode = nullptr;
+    QComboBox *m_text = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    // The employee this window's own picker chose for "按操作员查询".
+    QString m_operatorId;
+    ChartTab m_summary;
+    ChartTab m_accounts;
+};

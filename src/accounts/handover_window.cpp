@@ -1,0 +1,178 @@
+#include "handover_window.h"
+
+#include "account_postings.h"
+#include "database.h"
+#include "main_frame.h"
+#include "messages.h"
+#include "password_window.h"
+#include "print_preparation.h"
+#include "session.h"
+#include "text_formats.h"
+#include "window_opening.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+
+QLineEdit *readOnlyBox(const QString &objectName)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
+    : PostingDialog(QStringLiteral("员工交班管理"), QStringLiteral("是否退去"), parent)
+{
+    setObjectName(QStringLiteral("THYuanGongJiaoBanGuinLi"));
+    m_number = new QLabel;
+    m_number->setObjectName(QStringLiteral("BianHao"));
+    m_operatorId = readOnlyBox(QStringLiteral("JBYuanGongID"));
+    m_operatorName = readOnlyBox(QStringLiteral("JBXingMing"));
+    m_operatorCash = readOnlyBox(QStringLiteral("JBYuE"));
+    m_receiverId = readOnlyBox(QStringLiteral("JSYuanGongID"));
+    m_receiverName = readOnlyBox(QStringLiteral("JSXingMing"));
+    m_amount = amountBox(QStringLiteral("JinE"));
+    m_remark = new QPlainTextEdit;
+    m_remark->setObjectName(QStringLiteral("ShuoMing"));
+    m_remark->setFixedHeight(70);
+    auto *pick = new QPushButton(QStringLiteral("..."));
+    pick->setObjectName(QStringLiteral("BXuanZe"));
+    pick->setFixedWidth(32);
+
+    auto *handing = new QGroupBox(QStringLiteral("交班员工信息"));
+    auto *handingForm = new QFormLayout(handing);
+    handingForm->addRow(QStringLiteral("员工编号"), m_operatorId);
+    handingForm->addRow(QStringLiteral("员工姓名"), m_operatorName);
+    handingForm->addRow(QStringLiteral("员工余额"), m_operatorCash);
+    auto *receiving = new QGroupBox(QStringLiteral("接班员工信息"));
+    auto *receiverRow = new QHBoxLayout;
+    receiverRow->addWidget(m_receiverId);
+    receiverRow->addWidget(pick);
+    auto *receivingForm = new QFormLayout(receiving);
+    receivingForm->addRow(QStringLiteral("员工编号"), receiverRow);
+    receivingForm->addRow(QStringLiteral("员工姓名"), m_receiverName);
+    receivingForm->addRow(QStringLiteral("交接金额"), m_amount);
+    auto *remark = new QGroupBox(QStringLiteral("说明"));
+    (new QVBoxLayout(remark))->addWidget(m_remark);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("编号：")));
+    header->addWidget(m_number);
+    header->addStretch();
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(handing);
+    groups->addWidget(receiving);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addLayout(groups);
+    layout->addWidget(remark);
+    layout->addLayout(buttonRow(QStringLiteral("交班  F1"), QStringLiteral("BJiaoBan")));
+    resize(620, 360);
+
+    connect(pick, &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::pickReceiver);
+    connect(bookButton(), &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::handOver);
+    finishControls(m_amount);
+}
+
+void THYuanGongJiaoBanGuinLi::showEvent(QShowEvent *event)
+{
+    PostingDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_number->setText(TextFormats::documentNumber(QStringLiteral("JB")));
+    QTimer::singleShot(100, this, &THYuanGongJiaoBanGuinLi::readOperator);
+}
+
+void THYuanGongJiaoBanGuinLi::readOperator()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    const bool read = Sql::exec(query,
+                                QStringLiteral("SELECT YG_YuanGongID,YG_XingMing,YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB "
+                                               "WHERE YG_YuanGongID=?"),
+                                {session().operatorId()});
+    if (!read || !query.next()) {
+        Messages::warning(read ? QStringLiteral("当前员工不存在，系统将会自动关闭当前窗口")
+                               : QStringLiteral("数据错误，系统将会自动关闭当前窗口"));
+        Q_EMIT opened();
+        closeAfterBooking();
+        return;
+    }
+    m_operatorId->setText(query.value(0).toString());
+    m_operatorName->setText(query.value(1).toString());
+    m_operatorCash->setText(Money::fromSql(query.value(2)).value_or(Money()).toString());
+    Q_EMIT opened();
+}
+
+void THYuanGongJiaoBanGuinLi::pickReceiver()
+{
+    session().ShuJuID.clear();
+    WindowOpening::showModal(QStringLiteral("THGongSiYuanGongXuanZe"), {.caption = QStringLiteral("接班员工选择")}, this);
+    if (session().ShuJuID.trimmed().isEmpty())
+        return;
+    m_receiverId->setText(session().ShuJuID.trimmed());
+    m_receiverName->setText(session().LinShi);
+    m_amount->setFocus();
+}
+
+void THYuanGongJiaoBanGuinLi::handOver()
+{
+    const QString receiverId = m_receiverId->text().trimmed();
+    if (receiverId.isEmpty()) {
+        Messages::warning(QStringLiteral("请选择接班员工"));
+        return;
+    }
+    // Zero is a handover without cash; only a box without a number is refused.
+    const std::optional<Money> amount = typedAmount(m_amount);
+    if (!amount) {
+        Messages::warning(QStringLiteral("请输入交接金额"));
+        return;
+    }
+    const Session &state = session();
+    if (receiverId == state.operatorId()) {
+        Messages::warning(QStringLiteral("同一操作员不能进行交班"));
+        return;
+    }
+    const QString receiverName = m_receiverName->text();
+    if (!Messages::ask(QStringLiteral("是否确定") + state.CaoZuoYuan + QStringLiteral("交班给") + receiverName))
+        return;
+    if (!THMiMaYanZheng::confirm(QStringLiteral("操作员"), receiverId, QStringLiteral("请输入接班员工密码"), this))
+        return;
+    const AccountPostings::Handover handover{state.operatorId(), state.CaoZuoYuan, receiverId, receiverName,
+                                             m_remark->toPlainText(), *amount};
+    const QString failure = QStringLiteral("员工交班失败");
+    const QSqlDatabase db = TTData::instance().Adata();
+    if (const std::optional<QString> refusal = AccountPostings::handoverRefusal(db, handover)) {
+        refuse(*refusal, failure);
+        return;
+    }
+    const PostingOutcome outcome = AccountPostings::bookHandover(db, handover);
+    if (outcome.kind == PostingOutcome::Kind::Failed)
+        refuse(failure, failure);
+    if (!outcome.isCommitted())
+        return;
+    if (receiptWanted()) {
+        PrintSheet sheet{.subtitle = QStringLiteral("员工交班单"), .number = outcome.number, .remark = handover.remark};
+        sheet.contents = {{1, handover.operatorId},
+                          {2, handover.operatorName},
+                          {3, receiverId},
+                          {4, receiverName},
+                          {5, amount->toString() + QStringLiteral("元")}};
+        printReceipt(sheet, QStringLiteral("交班详细单"), QStringLiteral("交班成功，是否打印当前交班详细单"));
+    }
+    closeAfterBooking();
+    // The session changes only when the receiver logs in.
+    MainFrame::lock(receiverName);
+}

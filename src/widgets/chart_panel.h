@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QAbstractSeries;
+class QChart;
+class QChartView;
+class QLabel;
+
+// One figure of a chart: its label, value and colour.
+struct ChartPoint
+{
+    QString label;
+    double value = 0;
+    QColor colour;
+};
+
+// A chart of one series whose kind is chosen by its text: "条形图" vertical
+// bars, "横条图" horizontal bars, "饼型图" pie, "拆线图" line, "水平图" a
+// line laid along the value axis, "区域图" area, "点型图" points. Each point
+// keeps its own colour and label (two points of one label keep two bars); the
+// value axis always includes 0, so negative figures show below it. While
+// figures are gathered a busy panel covers the chart.
+class ChartPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChartPanel(QWidget *parent = nullptr);
+
+    // The kinds of the chart-kind drop-downs, "条形图" first.
+    static QStringList kinds();
+
+    void setTitle(const QString &title);
+    QString title() const;
+    // Replaces the series with one of the kind drawing the points (none: an
+    // empty chart of that kind).
+    void draw(const QString &kind, const QList<ChartPoint> &points);
+    QString kind() const { return m_kind; }
+    QList<ChartPoint> points() const { return m_points; }
+    QChart *chart() const { return m_chart; }
+
+    // The panel "系统正在统计中，请等待......" over the chart, which is disabled meanwhile.
+    void setBusy(bool busy);
+    bool isBusy() const;
+
+    // The chart on the default printer, stretched to the page less 8 % on each
+    // side, without a dialog; false when printing failed.
+    bool print() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void drawBars(const QList<ChartPoint> &points, bool horizontal);
+    void drawPie(const QList<ChartPoint> &points);
+    void drawLine(const QList<ChartPoint> &points, const QString &kind);
+    void placeBusyPanel();
+
+    QChart *m_chart = nullptr;
+    QChartView *m_view = nullptr;
+    QWidget *m_busy = nullptr;
+    QString m_kind;
+    QList<ChartPoint> m_points;
+};
