@@ -1,9 +1,12 @@
 #include "member_money.h"
 
 #include "balances.h"
+#include "database.h"
 #include "document_numbers.h"
 #include "shared_routines.h"
 #include "text_formats.h"
+
+#include <QSqlQuery>
 
 namespace MemberMoney {
 
@@ -114,6 +117,22 @@ Money TopUp::points() const
 Money Withdrawal::points() const
 {
     return wholePoints(amount);
+}
+
+std::optional<StoredMember> readMember(const QSqlDatabase &db, const QString &number)
+{
+    QSqlQuery *query = Sql::prepared(
+        db, QStringLiteral("SELECT KH_DangQianYuCun,KH_YouXiaoQiXian FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?"));
+    if (!Sql::run(query, {number.trimmed()}) || !query->next()) {
+        if (query)
+            query->finish();
+        return std::nullopt;
+    }
+    const StoredMember member{Money::fromSql(query->value(0)).value_or(Money()),
+                              QDate::fromString(query->value(1).toString().trimmed(),
+                                                QLatin1String(TextFormats::DateFormat))};
+    query->finish();
+    return member;
 }
 
 PostingOutcome postTopUp(const QSqlDatabase &db, const TopUp &topUp)

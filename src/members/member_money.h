@@ -3,6 +3,7 @@
 #include "money.h"
 #include "posting.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -46,6 +47,15 @@ struct Withdrawal
 
 inline const QString TopUpPrefix = QStringLiteral("XJ");
 inline const QString WithdrawalPrefix = QStringLiteral("TX");
+
+// The member's row as stored now, read when settling.
+struct StoredMember
+{
+    Money balance;
+    QDate expiry;   // invalid: the member has none and does not expire
+};
+// Nothing when the member is gone or the query failed.
+std::optional<StoredMember> readMember(const QSqlDatabase &db, const QString &number);
 
 PostingOutcome postTopUp(const QSqlDatabase &db, const TopUp &topUp);
 // The balance is checked again inside the transaction: a balance lowered
