@@ -1,8 +1,8 @@
 #include "member_panel.h"
 
 #include "database.h"
+#include "member_search.h"
 #include "messages.h"
-#include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 #include "window_opening.h"
@@ -157,66 +157,15 @@ void MemberPanel::search()
         Messages::warning(QStringLiteral("请输入查询信息"));
         return;
     }
-    const std::optional<QStringList> numbers = membersMatching(text);
-    if (!numbers) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
-        return;
-    }
-    if (numbers->isEmpty()) {
-        Messages::warning(QStringLiteral("当前会员不存在或已删除"));
-        return;
-    }
-    if (numbers->size() > 1) {
-        pickAmong(text);
-        return;
-    }
-    if (showMember(numbers->first()))
-        emit memberFound(Found::BySearch);
-}
-
-std::optional<QStringList> MemberPanel::membersMatching(const QString &text) const
-{
-    QSqlQuery *query = Sql::prepared(TTData::instance().Adata(),
-                                     QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB "
-                                                    "WHERE KH_BianHao=? OR KH_ShouJi=?")
-                                         + TTData::instance().dialect().limit(2));
-    if (!Sql::run(query, {text, text}))
-        return std::nullopt;
-    QStringList numbers;
-    while (query->next())
-        numbers << query->value(0).toString();
-    query->finish();
-    // A member's own number wins over another member's mobile.
-    if (numbers.contains(text))
-        return QStringList{text};
-    return numbers;
-}
-
-// A mobile several members share: the operator chooses among them.
-void MemberPanel::pickAmong(const QString &text)
-{
-    session().ShuJuID.clear();
-    WindowFields fields;
-    fields.caption = QStringLiteral("选择会员");
-    fields.edits.insert(QStringLiteral("Edit1"), text);
-    QWidget *picker = WindowOpening::create(QStringLiteral("THKeHuHuiYuanXuanZe"), fields, this);
-    if (!picker)
-        return;
-    if (auto *find = picker->findChild<QPushButton *>(QStringLiteral("BChaXun")))
-        find->click();
-    WindowOpening::showModal(picker);
-    if (!session().ShuJuID.isEmpty() && showMember(session().ShuJuID))
-        emit memberFound(Found::ByPicker);
+    const std::optional<MemberSearch::Found> found = MemberSearch::byNumberOrMobile(text, this);
+    if (found && showMember(found->number))
+        emit memberFound(found->picked ? Found::ByPicker : Found::BySearch);
 }
 
 void MemberPanel::pick()
 {
-    session().ShuJuID.clear();
-    WindowFields fields;
-    fields.caption = QStringLiteral("选择会员");
-    if (!WindowOpening::showModal(QStringLiteral("THKeHuHuiYuanXuanZe"), fields, this) || session().ShuJuID.isEmpty())
-        return;
-    if (showMember(session().ShuJuID))
+    const std::optional<QString> number = MemberSearch::pick(this);
+    if (number && showMember(*number))
         emit memberFound(Found::ByPicker);
 }
 

@@ -51,10 +51,7 @@ private:
     QPushButton *button(const QString &text, const QString &name);
     void pick();
     void showDetail();
-    // The members with this number or mobile; nothing when the query failed.
-    std::optional<QStringList> membersMatching(const QString &text) const;
     bool showMember(const QString &number);
-    void pickAmong(const QString &text);
 
     QLineEdit *m_search = nullptr;
     QLineEdit *m_number = nullptr;

@@ -2,6 +2,7 @@
 
 #include "category_picker.h"
 #include "category_window.h"
+#include "consumption_records_window.h"
 #include "member_list_window.h"
 #include "member_password_window.h"
 #include "member_picker.h"
@@ -26,6 +27,8 @@ void registerMembers()
                         [](QWidget *parent) { return new THKeHuHuiYuanXuanZe(parent); });
     WindowRegistry::add(QStringLiteral("THHuiYuanChongZhiGuanLi"),
                         [](QWidget *parent) { return new THHuiYuanChongZhiGuanLi(parent); });
+    WindowRegistry::add(QStringLiteral("THHuiYuanXiaoFeiJiLu"),
+                        [](QWidget *parent) { return new THHuiYuanXiaoFeiJiLu(parent); });
     WindowRegistry::add(QStringLiteral("THHuiYuanTiXianGuanLi"),
                         [](QWidget *parent) { return new THHuiYuanTiXianGuanLi(parent); });
 }
