@@ -70,7 +70,7 @@ THHuiYuanXiaoFeiJiLu::THHuiYuanXiaoFeiJiLu(QWidget *parent)
                QStringLiteral("XSYW_KuCunBianDing_SJB LEFT JOIN YGZL_YuanGongJibenXinXi_SJB ON "
                               "XSYW_KuCunBianDing_SJB.BD_CaoZuoYuanID=YGZL_YuanGongJibenXinXi_SJB.YG_YuanGongID"),
                QStringLiteral("BD_ID desc"), QStringLiteral("XSYW_KuCunBianDing_SJB")});
-    setColumns({{QStringLiteral("单号"), 130, QStringLiteral("BD_DanHao")},
+    setColumns({{QStringLiteral("单号"), 140, QStringLiteral("BD_DanHao")},
                 {QStringLiteral("类型"), 60, QStringLiteral("BD_LeiXing")},
                 {QStringLiteral("方式"), 70, QStringLiteral("BD_ZhiFuFangShi")},
                 {QStringLiteral("应付金额"), 80, QStringLiteral("BD_HeJiJinE"), CellFormat::Money},
@@ -142,6 +142,9 @@ QWidget *THHuiYuanXiaoFeiJiLu::buildItemTabs()
                                         QStringLiteral("单价"), QStringLiteral("合计"), QStringLiteral("折扣"),
                                         QStringLiteral("说明")});
     m_items->setColumnHidden(0, true);
+    const QList<int> widths{40, 100, 140, 80, 50, 60, 70, 70, 60};
+    for (int i = 0; i < widths.size(); ++i)
+        m_items->setColumnWidth(i + 1, widths[i]);
     m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_items->verticalHeader()->hide();

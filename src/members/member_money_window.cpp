@@ -50,19 +50,23 @@ MemberMoneyWindow::MemberMoneyWindow(const Texts &texts, QWidget *parent)
     connect(m_panel, &MemberPanel::cleared, this, [this] { m_remark->clear(); });
 }
 
-void MemberMoneyWindow::buildLayout(QWidget *entries, QWidget *afterRemark)
+void MemberMoneyWindow::buildLayout(const QList<QPair<QString, QWidget *>> &entries, QWidget *afterRemark)
 {
     auto *group = new QGroupBox(m_texts.group);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(m_texts.numberCaption), 0, 0);
-    grid->addWidget(m_number, 0, 1);
-    grid->addWidget(new QLabel(m_texts.timeCaption), 0, 2);
-    grid->addWidget(m_time, 0, 3);
-    grid->addWidget(entries, 1, 0, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("说明")), 2, 0, Qt::AlignTop);
-    grid->addWidget(m_remark, 2, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    const QList<QPair<QString, QWidget *>> cells =
+        QList<QPair<QString, QWidget *>>{{m_texts.numberCaption, m_number}, {m_texts.timeCaption, m_time}} + entries;
+    for (int i = 0; i < cells.size(); ++i) {
+        grid->addWidget(new QLabel(cells[i].first), i / 2, (i % 2) * 2);
+        grid->addWidget(cells[i].second, i / 2, (i % 2) * 2 + 1);
+    }
+    const int remarkRow = int(cells.size() + 1) / 2;
+    grid->addWidget(new QLabel(QStringLiteral("说明")), remarkRow, 0, Qt::AlignTop);
+    grid->addWidget(m_remark, remarkRow, 1, 1, 3);
     if (afterRemark)
-        grid->addWidget(afterRemark, 3, 0, 1, 4);
+        grid->addWidget(afterRemark, remarkRow + 1, 0, 1, 4);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_print);

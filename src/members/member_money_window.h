@@ -38,9 +38,9 @@ protected:
 
     MemberMoneyWindow(const Texts &texts, QWidget *parent);
 
-    // Builds the layout around the window's own entries; call once from the
-    // subclass's constructor, after its boxes exist.
-    void buildLayout(QWidget *entries, QWidget *afterRemark = nullptr);
+    // Builds the layout around the window's own captioned entries (two to a
+    // row, before "说明"); call once from the subclass's constructor.
+    void buildLayout(const QList<QPair<QString, QWidget *>> &entries, QWidget *afterRemark = nullptr);
     EnterAsTab *enterAsTab() const { return m_enterAsTab; }
 
     // A box for an amount: digits and one ".", two decimals at most.

@@ -7,7 +7,6 @@
 #include "session.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +59,7 @@ THHuiYuanChongZhiGuanLi::THHuiYuanChongZhiGuanLi(QWidget *parent)
                         parent)
 {
     setObjectName(QStringLiteral("THHuiYuanChongZhiGuanLi"));
-    QWidget *entries = buildEntries();
+    const QList<QPair<QString, QWidget *>> entries = buildEntries();
     buildLayout(entries, buildPayments());
     enterAsTab()->setAction(m_bonus, [this] { settleOnce(); });
     connect(panel(), &MemberPanel::memberFound, this, [this](MemberPanel::Found how) {
@@ -71,7 +70,7 @@ THHuiYuanChongZhiGuanLi::THHuiYuanChongZhiGuanLi(QWidget *parent)
     });
 }
 
-QWidget *THHuiYuanChongZhiGuanLi::buildEntries()
+QList<QPair<QString, QWidget *>> THHuiYuanChongZhiGuanLi::buildEntries()
 {
     m_amount = amountBox(QStringLiteral("EChongZhiJinE"));
     m_bonus = amountBox(QStringLiteral("EZengSongJinE"));
@@ -82,18 +81,10 @@ QWidget *THHuiYuanChongZhiGuanLi::buildEntries()
     connect(m_amount, &QLineEdit::textChanged, this, &THHuiYuanChongZhiGuanLi::showTotal);
     connect(m_bonus, &QLineEdit::textChanged, this, &THHuiYuanChongZhiGuanLi::showTotal);
 
-    auto *entries = new QWidget;
-    auto *grid = new QGridLayout(entries);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("充值金额")), 0, 0);
-    grid->addWidget(m_amount, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("赠送金额")), 0, 2);
-    grid->addWidget(m_bonus, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("充值合计")), 1, 0);
-    grid->addWidget(m_total, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("可得积分")), 1, 2);
-    grid->addWidget(m_points, 1, 3);
-    return entries;
+    return {{QStringLiteral("充值金额"), m_amount},
+            {QStringLiteral("赠送金额"), m_bonus},
+            {QStringLiteral("充值合计"), m_total},
+            {QStringLiteral("可得积分"), m_points}};
 }
 
 QWidget *THHuiYuanChongZhiGuanLi::buildPayments()

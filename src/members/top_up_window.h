@@ -20,7 +20,7 @@ protected:
     void clearEntries() override;
 
 private:
-    QWidget *buildEntries();
+    QList<QPair<QString, QWidget *>> buildEntries();
     QWidget *buildPayments();
     void showTotal();
     MemberMoney::Payment payment() const;

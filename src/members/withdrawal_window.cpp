@@ -9,8 +9,6 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -29,13 +27,7 @@ THHuiYuanTiXianGuanLi::THHuiYuanTiXianGuanLi(QWidget *parent)
 {
     setObjectName(QStringLiteral("THHuiYuanTiXianGuanLi"));
     m_amount = amountBox(QStringLiteral("ETiXianJinE"));
-    auto *entries = new QWidget;
-    auto *row = new QHBoxLayout(entries);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("提现金额")));
-    row->addWidget(m_amount);
-    row->addStretch();
-    buildLayout(entries);
+    buildLayout({{QStringLiteral("提现金额"), m_amount}});
     enterAsTab()->setAction(m_amount, [this] { settleOnce(); });
     connect(panel(), &MemberPanel::memberFound, this, [this](MemberPanel::Found how) {
         if (how != MemberPanel::Found::ByPicker)
