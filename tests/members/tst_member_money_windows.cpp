@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void topUpTakesItsAmountsFromTheBoxes();
     void refusedSettlementsBookNothing_data();
     void refusedSettlementsBookNothing();
+    void failureInsideThePostingBooksNothing_data();
+    void failureInsideThePostingBooksNothing();
     void topUpReceipt();
     void settlesOnceWhateverArrivesMeanwhile();
     void failingPrintAfterTheCommit();
@@ -269,6 +272,43 @@ void tst_MemberMoneyWindows::refusedSettlementsBookNothing()
     QCOMPARE(m_messages->texts(), texts);
     QCOMPARE(LedgerSnapshot::take(m_fixture->shop()), before);
     QCOMPARE(child(*window, "EBianHao")->text(), member);
+}
+
+void tst_MemberMoneyWindows::failureInsideThePostingBooksNothing_data()
+{
+    QTest::addColumn<bool>("withdrawal");
+    QTest::addColumn<QString>("failed");
+    QTest::newRow("top-up") << false << "会员充值失败";
+    QTest::newRow("withdrawal") << true << "会员提现失败";
+}
+
+// The log entry is the posting's last step: when it cannot be written,
+// nothing of the posting stays.
+void tst_MemberMoneyWindows::failureInsideThePostingBooksNothing()
+{
+    QFETCH(bool, withdrawal);
+    QFETCH(QString, failed);
+    std::unique_ptr<QDialog> window;
+    if (withdrawal)
+        window = std::make_unique<THHuiYuanTiXianGuanLi>();
+    else
+        window = std::make_unique<THHuiYuanChongZhiGuanLi>();
+    window->show();
+    find(*window, Member);
+    type(*window, withdrawal ? "ETiXianJinE" : "EChongZhiJinE", "10");
+    const LedgerSnapshot before = LedgerSnapshot::take(m_fixture->shop());
+    QSqlQuery ddl(m_fixture->shop());
+    QVERIFY(ddl.exec("ALTER TABLE YGZL_YuanGongCaoZuoJiLu_SJB RENAME TO CaoZuoJiLu_away"));
+    m_messages->queueAnswer(true);
+    answerPassword(Password);
+    click(*window, "BJieSuan");
+    QVERIFY(ddl.exec("ALTER TABLE CaoZuoJiLu_away RENAME TO YGZL_YuanGongCaoZuoJiLu_SJB"));
+
+    QCOMPARE(m_messages->lastText(), failed);
+    QCOMPARE(m_messages->shown().last().icon, Messages::Icon::None);
+    QCOMPARE(LedgerSnapshot::take(m_fixture->shop()), before);
+    QCOMPARE(child(*window, "EBianHao")->text(), Member);
+    QCOMPARE(child(*window, withdrawal ? "ETiXianJinE" : "EChongZhiJinE")->text(), "10");
 }
 
 void tst_MemberMoneyWindows::topUpReceipt()
