@@ -330,7 +330,7 @@ CREATE TABLE XSYW_KuCunBianDing_SJB (
 );
 CREATE UNIQUE INDEX ux_XSYW_KuCunBianDing_DanHao ON XSYW_KuCunBianDing_SJB (BD_DanHao);
 CREATE INDEX ix_XSYW_KuCunBianDing_RiQi ON XSYW_KuCunBianDing_SJB (BD_RiQi);
-CREATE INDEX ix_XSYW_KuCunBianDing_YeWuID ON XSYW_KuCunBianDing_SJB (BD_YeWuID);
+CREATE INDEX ix_XSYW_KuCunBianDing_YeWuID ON XSYW_KuCunBianDing_SJB (BD_YeWuID, BD_ID);
 CREATE INDEX ix_XSYW_KuCunBianDing_LeiXing ON XSYW_KuCunBianDing_SJB (BD_LeiXing);
 
 -- Document lines: one product line of a document. XX_SheKou is the line

@@ -526,11 +526,15 @@ void ListWindow::pageTo(int page)
 
 void ListWindow::firstPage()
 {
+    if (!pagingAllowed())
+        return;
     pageTo(1);
 }
 
 void ListWindow::previousPage()
 {
+    if (!pagingAllowed())
+        return;
     int page = currentPage();
     if (page >= 2)
         --page;
@@ -541,6 +545,8 @@ void ListWindow::previousPage()
 
 void ListWindow::nextPage()
 {
+    if (!pagingAllowed())
+        return;
     int page = currentPage();
     if (page < m_maxPageCount)
         ++page;
@@ -552,11 +558,15 @@ void ListWindow::nextPage()
 // An empty list has no page 0 to show: its last page is the first.
 void ListWindow::lastPage()
 {
+    if (!pagingAllowed())
+        return;
     pageTo(int(std::max<qint64>(m_maxPageCount, 1)));
 }
 
 void ListWindow::typedPage()
 {
+    if (!pagingAllowed())
+        return;
     const QString text = m_pageBox->text().trimmed();
     if (text.isEmpty()) {
         Messages::show(Messages::DefaultTitle, QStringLiteral("请输入页数"), Messages::Icon::Critical);

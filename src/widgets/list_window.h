@@ -113,6 +113,8 @@ protected:
     virtual bool load();
     // The texts of one list row from a record, column 2 onwards.
     virtual QStringList rowTexts(const QSqlRecord &record) const;
+    // The paging buttons and the page box do nothing while this is false.
+    virtual bool pagingAllowed() const { return true; }
 
     // The function permission under the window's caption; "#002" when refused.
     bool permitted(const QString &function) const;
