@@ -82,6 +82,10 @@ protected:
     void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }
+    // For lists embedded in a larger window, which hides or renames them.
+    QToolBar *toolBar() const { return m_toolBar; }
+    QLabel *statusLabel() const { return m_status; }
+    QCheckBox *checkAllBox() const { return m_checkAll; }
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
     QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
                                std::function<void()> handler);
