@@ -6,6 +6,7 @@
 #include "print_preparation.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "text_formats.h"
 #include "window_opening.h"
 
 #include <QDateEdit>
@@ -66,6 +67,7 @@ QWidget *THChanPinRuKuGuanLi::buildHeader()
     m_date = new QDateEdit(QDate::currentDate());
     m_date->setObjectName(QStringLiteral("RuKuShiJian"));
     m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
     m_supplier = new QLineEdit;
     m_supplier->setObjectName(QStringLiteral("GongHuoDanWeiEdit"));
     m_supplier->setReadOnly(true);
