@@ -24,6 +24,7 @@ namespace {
 constexpr int Products = 100000;
 constexpr int Lines = 50;
 constexpr int Repeats = 21;
+constexpr int CollectionRounds = 9;
 const QString Table = QStringLiteral("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB");
 
 QSqlDatabase shop()
@@ -220,22 +221,30 @@ void measureLowStock(const QString &engine)
                                    "SELECT ?,CP_LeiBieID,CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,"
                                    "COALESCE(CP_ShuLiang,0),COALESCE(CP_XiaXian,0),CP_ShuoMing,? FROM ")
                     + Table + QStringLiteral(" WHERE COALESCE(CP_XiaXian,0) >= COALESCE(CP_ShuLiang,0)"));
-    const int repeats = 7;
-    const double direct = medianMicros(repeats, [&] {
-        control.exec(begin);
-        remove.bindValue(0, QStringLiteral("YG009"));
-        collect.bindValue(0, QStringLiteral("YG009"));
-        collect.bindValue(1, TextFormats::now());
-        if (!remove.exec() || !collect.exec() || collect.numRowsAffected() != Products / 10)
-            qFatal("raw collection failed");
-        control.exec(QStringLiteral("COMMIT"));
-    });
-    printRow(engine, QStringLiteral("(c) engine: DELETE + INSERT ... SELECT"), direct, 0);
-    const double collected = medianMicros(repeats, [&] {
-        if (LowStock::collect(shop(), QStringLiteral("YG001")) != LowStock::Collection::Collected)
-            qFatal("collection failed");
-    });
-    printRow(engine, QStringLiteral("low-stock collection (vs c)"), collected, direct);
+    // Each round replaces 10,000 rows: the two sides take turns, so that the
+    // table's growing dead rows weigh on both alike.
+    std::vector<double> direct;
+    std::vector<double> collected;
+    for (int round = 0; round < CollectionRounds; ++round) {
+        direct.push_back(medianMicros(1, [&] {
+            control.exec(begin);
+            remove.bindValue(0, QStringLiteral("YG009"));
+            collect.bindValue(0, QStringLiteral("YG009"));
+            collect.bindValue(1, TextFormats::now());
+            if (!remove.exec() || !collect.exec() || collect.numRowsAffected() != Products / 10)
+                qFatal("raw collection failed");
+            control.exec(QStringLiteral("COMMIT"));
+        }));
+        collected.push_back(medianMicros(1, [&] {
+            if (LowStock::collect(shop(), QStringLiteral("YG001")) != LowStock::Collection::Collected)
+                qFatal("collection failed");
+        }));
+    }
+    std::sort(direct.begin(), direct.end());
+    std::sort(collected.begin(), collected.end());
+    const double raw = direct.at(direct.size() / 2);
+    printRow(engine, QStringLiteral("(c) engine: DELETE + INSERT ... SELECT"), raw, 0);
+    printRow(engine, QStringLiteral("low-stock collection (vs c)"), collected.at(collected.size() / 2), raw);
 }
 
 void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
@@ -262,7 +271,7 @@ int main(int argc, char *argv[])
     session().CaoZuoYuan = QStringLiteral("管理员");
     session().Xing_shu = 30;
     BenchDatabases databases;
-    QTextStream(stdout) << "Products: " << Products << ", medians of " << Repeats << " runs (collection: 7)" << Qt::endl;
+    QTextStream(stdout) << "Products: " << Products << ", medians of " << Repeats << " runs (collection: " << CollectionRounds << ")" << Qt::endl;
     benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
     benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
     return 0;

@@ -69,11 +69,23 @@ void DocumentGrid::setCell(int row, int column, const QString &text)
         m_updating = wasUpdating;
     }
     it->setText(text);
+    if (column == CodeColumn)
+        codeChanged(row);
+}
+
+void DocumentGrid::codeChanged(int row)
+{
+    if (!cell(row, CodeColumn).trimmed().isEmpty()) {
+        m_lineEnd = std::max(m_lineEnd, row + 1);
+        return;
+    }
+    while (m_lineEnd > 0 && cell(m_lineEnd - 1, CodeColumn).trimmed().isEmpty())
+        --m_lineEnd;
 }
 
 int DocumentGrid::rowOfCode(const QString &code) const
 {
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = 0; row < m_lineEnd; ++row) {
         if (cell(row, CodeColumn).trimmed() == code)
             return row;
     }
@@ -85,6 +97,8 @@ int DocumentGrid::firstFreeRow()
     const int row = rowOfCode(QString());
     if (row >= 0)
         return row;
+    if (m_lineEnd < rowCount())
+        return m_lineEnd;
     const int added = rowCount();
     setRowCount(added + 1);
     for (int column = 0; column < columnCount(); ++column)
@@ -103,8 +117,8 @@ void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quan
                                                                               : quantity.toString());
     setCell(row, PriceColumn, price.toString());
     setCell(row, DescriptionColumn, product.description);
+    recomputeAmount(row);
     m_updating = false;
-    recomputeAmounts();
     Q_EMIT linesChanged();
 }
 
@@ -120,7 +134,7 @@ void DocumentGrid::removeLine(int row)
     if (row < 0 || row >= rowCount())
         return;
     m_updating = true;
-    for (int line = row; line < rowCount(); ++line)
+    for (int line = row; line < m_lineEnd; ++line)
         for (int column = 0; column < columnCount(); ++column)
             setCell(line, column, line + 1 < rowCount() ? cell(line + 1, column) : QString());
     m_updating = false;
@@ -144,25 +158,20 @@ bool DocumentGrid::isFilled(int row) const
            && !cell(row, PriceColumn).trimmed().isEmpty();
 }
 
-void DocumentGrid::recomputeAmounts()
+void DocumentGrid::recomputeAmount(int row)
 {
-    const bool wasUpdating = m_updating;
-    m_updating = true;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!isFilled(row))
-            continue;
-        const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
-        const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
-        if (quantity && price)
-            setCell(row, AmountColumn, padded(lineAmount(*quantity, *price)));
-    }
-    m_updating = wasUpdating;
+    if (!isFilled(row))
+        return;
+    const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
+    const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
+    if (quantity && price)
+        setCell(row, AmountColumn, padded(lineAmount(*quantity, *price)));
 }
 
 std::optional<DocumentTotals> DocumentGrid::sums() const
 {
     DocumentTotals sum;
-    for (int row = 0; row < rowCount(); ++row) {
+    for (int row = 0; row < m_lineEnd; ++row) {
         if (!isFilled(row))
             continue;
         const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
@@ -178,10 +187,7 @@ std::optional<DocumentTotals> DocumentGrid::sums() const
 DocumentGrid::Parsed DocumentGrid::parse() const
 {
     Parsed parsed;
-    int last = rowCount() - 1;
-    while (last >= 0 && cell(last, CodeColumn).trimmed().isEmpty())
-        --last;
-    for (int row = 0; row <= last; ++row) {
+    for (int row = 0; row < m_lineEnd; ++row) {
         const QString code = cell(row, CodeColumn).trimmed();
         const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
         const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
@@ -200,9 +206,13 @@ DocumentGrid::Parsed DocumentGrid::parse() const
 
 void DocumentGrid::cellChanged(QTableWidgetItem *changed)
 {
+    if (changed->column() == CodeColumn)
+        codeChanged(changed->row());
     if (m_updating || changed->column() == AmountColumn)
         return;
-    recomputeAmounts();
+    m_updating = true;
+    recomputeAmount(changed->row());
+    m_updating = false;
     Q_EMIT linesChanged();
 }
 

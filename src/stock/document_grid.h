@@ -37,8 +37,6 @@ public:
     void clearLines();
     // A line whose code, quantity and price are all filled.
     bool isFilled(int row) const;
-    // Column 7 of every filled line, from its quantity and price.
-    void recomputeAmounts();
     // Sums over the filled lines; nothing when a figure does not parse.
     std::optional<DocumentTotals> sums() const;
 
@@ -60,11 +58,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A filled line's amount from its quantity and price; called while
+    // m_updating is set, so that the amount's change starts nothing.
+    void recomputeAmount(int row);
+    // Keeps m_lineEnd: lines below it hold no code.
+    void codeChanged(int row);
     void cellChanged(QTableWidgetItem *item);
     void typeDigit(const QString &digit);
 
     QSet<int> m_editable;
     bool m_digitsOnly = false;
     bool m_updating = false;
+    int m_lineEnd = 0;
     QTableWidgetItem *m_typedOver = nullptr;
 };

@@ -73,7 +73,6 @@ void DocumentWindow::addLine(const ProductForLine &product, bool joinExisting, b
     m_grid->setCurrentCell(row, DocumentGrid::QuantityColumn);
     if (focusGrid)
         m_grid->selectQuantity(row);
-    SW_TongJiJine();
 }
 
 bool DocumentWindow::startNewDocument()
