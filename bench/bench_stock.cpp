@@ -191,6 +191,9 @@ void measureScanner(const QString &engine)
         lookup.bindValue(0, code(50000 + ++next));
         if (!lookup.exec() || !lookup.next())
             qFatal("indexed lookup found nothing");
+        QStringList values;
+        for (int column = 0; column < 8; ++column)
+            values << lookup.value(column).toString();
         lookup.finish();
     });
     printRow(engine, QStringLiteral("(b) engine: indexed lookup by code"), indexed, 0);

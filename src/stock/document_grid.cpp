@@ -134,9 +134,12 @@ void DocumentGrid::removeLine(int row)
     if (row < 0 || row >= rowCount())
         return;
     m_updating = true;
-    for (int line = row; line < m_lineEnd; ++line)
+    const int end = m_lineEnd;
+    for (int line = row; line < end; ++line) {
         for (int column = 0; column < columnCount(); ++column)
             setCell(line, column, line + 1 < rowCount() ? cell(line + 1, column) : QString());
+        recomputeAmount(line);
+    }
     m_updating = false;
     Q_EMIT linesChanged();
 }
@@ -148,6 +151,7 @@ void DocumentGrid::clearLines()
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < columnCount(); ++column)
             setCell(row, column, {});
+    m_figures.fill(Figures(), StartLines);
     m_updating = false;
     Q_EMIT linesChanged();
 }
@@ -160,26 +164,31 @@ bool DocumentGrid::isFilled(int row) const
 
 void DocumentGrid::recomputeAmount(int row)
 {
+    if (m_figures.size() < rowCount())
+        m_figures.resize(rowCount());
+    Figures &figures = m_figures[row];
+    figures = Figures();
     if (!isFilled(row))
         return;
     const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
     const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
-    if (quantity && price)
-        setCell(row, AmountColumn, padded(lineAmount(*quantity, *price)));
+    if (!quantity || !price) {
+        figures.state = Figures::Bad;
+        return;
+    }
+    figures = {Figures::Valid, *quantity, lineAmount(*quantity, *price)};
+    setCell(row, AmountColumn, padded(figures.amount));
 }
 
 std::optional<DocumentTotals> DocumentGrid::sums() const
 {
     DocumentTotals sum;
-    for (int row = 0; row < m_lineEnd; ++row) {
-        if (!isFilled(row))
-            continue;
-        const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
-        const std::optional<Money> amount = Money::parse(cell(row, AmountColumn));
-        if (!quantity || !amount)
+    for (int row = 0; row < std::min<qsizetype>(m_lineEnd, m_figures.size()); ++row) {
+        const Figures &figures = m_figures.at(row);
+        if (figures.state == Figures::Bad)
             return std::nullopt;
-        sum.quantity += *quantity;
-        sum.amount += *amount;
+        sum.quantity += figures.quantity;
+        sum.amount += figures.amount;
     }
     return sum;
 }

@@ -68,6 +68,15 @@ private:
 
     QSet<int> m_editable;
     bool m_digitsOnly = false;
+    // Each line's parsed quantity and amount, kept with its cells, so that the
+    // totals after a scan do not read every line again.
+    struct Figures
+    {
+        enum State { Empty, Valid, Bad } state = Empty;
+        Quantity quantity;
+        Money amount;
+    };
+    QList<Figures> m_figures;
     bool m_updating = false;
     int m_lineEnd = 0;
     QTableWidgetItem *m_typedOver = nullptr;

@@ -94,6 +94,45 @@ bool DocumentWindow::refuseLine(const QString &message, int row, int column)
     return false;
 }
 
+std::optional<QList<DocumentLine>> DocumentWindow::linesToPost()
+{
+    SW_TongJiJine();
+    const DocumentGrid::Parsed parsed = m_grid->parse();
+    if (parsed.badRow >= 0) {
+        refuseLine(QStringLiteral("请输入产品数量或金额"), parsed.badRow, parsed.badColumn);
+        return std::nullopt;
+    }
+    if (StockDocuments::totals(parsed.lines).quantity.toWholeString() == u"0") {
+        Messages::warning(QStringLiteral("合计数量为0，请输入产品"));
+        return std::nullopt;
+    }
+    return parsed.lines;
+}
+
+bool DocumentWindow::committed(const PostingOutcome &outcome, const QString &failure)
+{
+    if (outcome.kind == PostingOutcome::Kind::Stopped)
+        return false;
+    if (!outcome.isCommitted()) {
+        Messages::show(Messages::DefaultTitle, failure, Messages::Icon::None);
+        return false;
+    }
+    setNumber(outcome.number);
+    return true;
+}
+
+QList<QStringList> DocumentWindow::printLines(qsizetype count) const
+{
+    QList<QStringList> lines;
+    for (int row = 0; row < count; ++row) {
+        QStringList line;
+        for (int column = DocumentGrid::CodeColumn; column <= DocumentGrid::DescriptionColumn; ++column)
+            line << m_grid->cell(row, column).trimmed();
+        lines << line;
+    }
+    return lines;
+}
+
 void DocumentWindow::askToClose()
 {
     if (Messages::ask(m_setup.exitQuestion))

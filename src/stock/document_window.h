@@ -52,12 +52,21 @@ protected:
     // The finder and grid stacked, with room for the window's panels.
     QVBoxLayout *body() const { return m_body; }
     void askToClose();
-    bool refuseLine(const QString &message, int row, int column);
+    // The lines to post after the totals are recomputed: nothing, after its
+    // message, when a line up to the last one with a code is incomplete or
+    // the quantities round to 0.
+    std::optional<QList<DocumentLine>> linesToPost();
+    // True when the posting committed: the window then shows the number it
+    // stored. A failure shows its message; a stopped posting showed its own.
+    bool committed(const PostingOutcome &outcome, const QString &failure);
+    // The posted lines as a printout lists them: code to description, trimmed.
+    QList<QStringList> printLines(qsizetype count) const;
 
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void firstLoad();
+    bool refuseLine(const QString &message, int row, int column);
 
     Setup m_setup;
     ProductFinder *m_finder = nullptr;

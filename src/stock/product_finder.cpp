@@ -98,7 +98,8 @@ QWidget *ProductFinder::buildSearchRow()
     find->setObjectName(QStringLiteral("BChaXun"));
     find->setAutoDefault(false);
     connect(find, &QPushButton::clicked, this, &ProductFinder::find);
-    connect(m_search, &QLineEdit::returnPressed, find, &QPushButton::click);
+    // Enter searches at once: a scanner's codes come quickly one after another.
+    connect(m_search, &QLineEdit::returnPressed, this, &ProductFinder::find);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -205,11 +205,12 @@ void THChanPinRuKuGuanLi::SW_TongJiJine()
         return;
     m_totalText = sums->amount.toString();
     m_total->setText(m_totalText);
-    m_paid->setText(m_totalText);
     m_quantity->setText(sums->quantity.toWholeString());
+    if (applyDiscount(false))
+        return;
+    m_paid->setText(m_totalText);
     m_afterDiscount->setText(m_totalText);
     m_capital->setText(QStringLiteral("大写：") + ConvertMoney(sums->amount));
-    applyDiscount(false);
 }
 
 void THChanPinRuKuGuanLi::SW_JiSuan(QLineEdit *changed)
@@ -259,17 +260,10 @@ std::optional<Money> THChanPinRuKuGuanLi::applyDiscount(bool withMessages)
 
 void THChanPinRuKuGuanLi::post()
 {
-    SW_TongJiJine();
-    const DocumentGrid::Parsed parsed = grid()->parse();
-    if (parsed.badRow >= 0) {
-        refuseLine(QStringLiteral("请输入产品数量或金额"), parsed.badRow, parsed.badColumn);
+    const std::optional<QList<DocumentLine>> lines = linesToPost();
+    if (!lines)
         return;
-    }
-    m_totalText = StockDocuments::totals(parsed.lines).amount.toString();
-    if (StockDocuments::totals(parsed.lines).quantity.toWholeString() == u"0") {
-        Messages::warning(QStringLiteral("合计数量为0，请输入产品"));
-        return;
-    }
+    m_totalText = StockDocuments::totals(*lines).amount.toString();
     const std::optional<Money> paid = applyDiscount(true);
     if (!paid)
         return;
@@ -287,16 +281,10 @@ void THChanPinRuKuGuanLi::post()
                           *Money::parse(m_tax->text()),
                           m_description->text(),
                           m_remark->toPlainText(),
-                          parsed.lines};
-    const PostingOutcome outcome = StockDocuments::postStockIn(TTData::instance().Adata(), stockIn);
-    if (outcome.kind == PostingOutcome::Kind::Stopped)
+                          *lines};
+    if (!committed(StockDocuments::postStockIn(TTData::instance().Adata(), stockIn), QStringLiteral("产品入库失败")))
         return;
-    if (!outcome.isCommitted()) {
-        Messages::show(Messages::DefaultTitle, QStringLiteral("产品入库失败"), Messages::Icon::None);
-        return;
-    }
-    setNumber(outcome.number);
-    printReceipt(outcome.number, stockIn, *paid);
+    printReceipt(documentNumber(), stockIn, *paid);
     reset();
 }
 
@@ -317,12 +305,7 @@ void THChanPinRuKuGuanLi::printReceipt(const QString &number, const StockIn &sto
                       {8, withYuan(paid)},
                       {9, withYuan(paid)},
                       {10, m_supplierName}};
-    for (int row = 0; row < stockIn.lines.size(); ++row) {
-        QStringList line;
-        for (int column = DocumentGrid::CodeColumn; column <= DocumentGrid::DescriptionColumn; ++column)
-            line << grid()->cell(row, column).trimmed();
-        sheet.lines << line;
-    }
+    sheet.lines = printLines(stockIn.lines.size());
     if (!preparePrint(sheet)
         || !TGGShiWu::SW_DaYin(QStringLiteral("001"), QStringLiteral("产品入库详细"), Messages::DefaultTitle,
                                QStringLiteral("产品入库成功，是否打印当前入库详细"), {}, {}, {}))

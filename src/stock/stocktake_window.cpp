@@ -95,28 +95,14 @@ void THGongSiKuCunPanDian::SW_TongJiJine()
 
 void THGongSiKuCunPanDian::post()
 {
-    SW_TongJiJine();
-    const DocumentGrid::Parsed parsed = grid()->parse();
-    if (parsed.badRow >= 0) {
-        refuseLine(QStringLiteral("请输入产品数量或金额"), parsed.badRow, parsed.badColumn);
+    const std::optional<QList<DocumentLine>> lines = linesToPost();
+    if (!lines || !Messages::ask(QStringLiteral("是否确定修改当前产品库存")))
         return;
-    }
-    if (StockDocuments::totals(parsed.lines).quantity.toWholeString() == u"0") {
-        Messages::warning(QStringLiteral("合计数量为0，请输入产品"));
+    const Stocktake stocktake{documentNumber(), m_description->toPlainText(), *lines};
+    if (!committed(StockDocuments::postStocktake(TTData::instance().Adata(), stocktake),
+                   QStringLiteral("产品库存修改失败")))
         return;
-    }
-    if (!Messages::ask(QStringLiteral("是否确定修改当前产品库存")))
-        return;
-    const Stocktake stocktake{documentNumber(), m_description->toPlainText(), parsed.lines};
-    const PostingOutcome outcome = StockDocuments::postStocktake(TTData::instance().Adata(), stocktake);
-    if (outcome.kind == PostingOutcome::Kind::Stopped)
-        return;
-    if (!outcome.isCommitted()) {
-        Messages::show(Messages::DefaultTitle, QStringLiteral("产品库存修改失败"), Messages::Icon::None);
-        return;
-    }
-    setNumber(outcome.number);
-    printSheet(outcome.number, stocktake);
+    printSheet(documentNumber(), stocktake);
     if (startNewDocument()) {
         m_quantity->setText(QStringLiteral("0"));
         m_amount->setText(QStringLiteral("0.00"));
@@ -131,12 +117,7 @@ void THGongSiKuCunPanDian::printSheet(const QString &number, const Stocktake &st
     sheet.number = number;
     sheet.remark = stocktake.description;
     sheet.contents = {{1, sum.quantity.toWholeString()}, {2, sum.amount.toString() + QStringLiteral("元")}};
-    for (int row = 0; row < stocktake.lines.size(); ++row) {
-        QStringList line;
-        for (int column = DocumentGrid::CodeColumn; column <= DocumentGrid::DescriptionColumn; ++column)
-            line << grid()->cell(row, column).trimmed();
-        sheet.lines << line;
-    }
+    sheet.lines = printLines(stocktake.lines.size());
     if (!preparePrint(sheet)
         || !TGGShiWu::SW_DaYin(QStringLiteral("001"), QStringLiteral("库存盘点详细"), Messages::DefaultTitle,
                                QStringLiteral("产品库存修改成功，是否打印当前修改详细"), {}, {}, {}))
