@@ -5,7 +5,6 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,7 +53,6 @@ void DocumentWindow::firstLoad()
     setNumber(TextFormats::documentNumber(m_setup.prefix));
     setWindowTitle(m_setup.caption);
     m_finder->searchBox()->setFocus();
-    started();
 }
 
 void DocumentWindow::setNumber(const QString &number)
@@ -137,10 +135,4 @@ void DocumentWindow::askToClose()
 {
     if (Messages::ask(m_setup.exitQuestion))
         close();
-}
-
-void DocumentWindow::closeEvent(QCloseEvent *event)
-{
-    m_finder->close();
-    QWidget::closeEvent(event);
 }

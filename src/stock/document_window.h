@@ -36,9 +36,7 @@ public:
     DocumentGrid *grid() const { return m_grid; }
 
 protected:
-    // The first page of products is in: a new document starts.
-    virtual void started() {}
-    // A line's starting quantity and price.
+    // The quantity a new line starts with; its price is the purchase price.
     virtual Quantity startQuantity(const ProductForLine &product) const = 0;
     // Totals follow every change of the lines.
     virtual void SW_TongJiJine() = 0;
@@ -61,8 +59,6 @@ protected:
     bool committed(const PostingOutcome &outcome, const QString &failure);
     // The posted lines as a printout lists them: code to description, trimmed.
     QList<QStringList> printLines(qsizetype count) const;
-
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void firstLoad();

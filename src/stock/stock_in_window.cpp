@@ -47,6 +47,17 @@ QString withYuan(Money amount)
     return amount.toString() + QStringLiteral("元");
 }
 
+// What an emptied box of the discount computation says.
+QString emptyMessage(const QLineEdit *box)
+{
+    static const QHash<QString, QString> messages = {
+        {QStringLiteral("YouhuiLuEdit"), QStringLiteral("优惠率不能为空")},
+        {QStringLiteral("YouHuiJinEEdit"), QStringLiteral("优惠金额不能为空")},
+        {QStringLiteral("XiangGuanFeiYongEdit"), QStringLiteral("相关费用不能为空")},
+        {QStringLiteral("ShuiShouEdit"), QStringLiteral("税收不能为空")}};
+    return messages.value(box->objectName());
+}
+
 } // namespace
 
 THChanPinRuKuGuanLi::THChanPinRuKuGuanLi(QWidget *parent)
@@ -180,7 +191,7 @@ void THChanPinRuKuGuanLi::buildGridMenu()
 
 Quantity THChanPinRuKuGuanLi::startQuantity(const ProductForLine &) const
 {
-    return *Money::parse(u"1");
+    return Money::fromCents(100);
 }
 
 // Another picker may change LinShi later: the window keeps the name it was given.
@@ -216,12 +227,7 @@ void THChanPinRuKuGuanLi::SW_TongJiJine()
 void THChanPinRuKuGuanLi::SW_JiSuan(QLineEdit *changed)
 {
     if (changed->text().isEmpty()) {
-        static const QHash<QString, QString> emptyMessages = {
-            {QStringLiteral("YouhuiLuEdit"), QStringLiteral("优惠率不能为空")},
-            {QStringLiteral("YouHuiJinEEdit"), QStringLiteral("优惠金额不能为空")},
-            {QStringLiteral("XiangGuanFeiYongEdit"), QStringLiteral("相关费用不能为空")},
-            {QStringLiteral("ShuiShouEdit"), QStringLiteral("税收不能为空")}};
-        Messages::warning(emptyMessages.value(changed->objectName()));
+        Messages::warning(emptyMessage(changed));
         return;
     }
     if (m_rate->text().isEmpty() || m_totalText.isEmpty())
@@ -239,9 +245,8 @@ std::optional<Money> THChanPinRuKuGuanLi::applyDiscount(bool withMessages)
         if (values[i])
             continue;
         if (withMessages)
-            SW_JiSuan(boxes.at(i));
-        if (withMessages && !boxes.at(i)->text().isEmpty())
-            Messages::warning(QStringLiteral("请输入正确的金额"));
+            Messages::warning(boxes.at(i)->text().isEmpty() ? emptyMessage(boxes.at(i))
+                                                            : QStringLiteral("请输入正确的金额"));
         return std::nullopt;
     }
     if (!total)

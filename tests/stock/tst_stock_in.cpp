@@ -12,6 +12,7 @@
 #include "text_formats.h"
 #include "window_registry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void searchFragments_data();
     void searchFragments();
     void supplierComesFromThePicker();
+    void gridMenuAsksFirst();
 };
 
 void tst_StockIn::init()
@@ -498,6 +500,30 @@ void tst_StockIn::supplierComesFromThePicker()
     chooseSupplier(w, picker, {}, {});
     QCOMPARE(w.window.supplierId(), "DW002");
     QCOMPARE(w.box("GongHuoDanWeiEdit")->text(), "乙供货");
+}
+
+void tst_StockIn::gridMenuAsksFirst()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addTwoProducts(fixture);
+    Window w;
+    for (const QString code : {"CP00001", "CP00002", "CP00001"})
+        w.scanCode(code);
+    w.grid()->setCurrentCell(0, DocumentGrid::NameColumn);
+    auto *remove = w.window.findChild<QAction *>("ShanChuChanPin");
+    remove->trigger();
+    QCOMPARE(messages.lastText(), "是否删除当前产品");
+    QCOMPARE(w.codes(), QStringList({"CP00001", "CP00002", "CP00001"}));
+    messages.queueAnswer(true);
+    remove->trigger();
+    QCOMPARE(w.codes(), QStringList({"CP00002", "CP00001"}));
+    QCOMPARE(w.label("HeJiJinELabel"), "80.00");
+    messages.queueAnswer(true);
+    w.window.findChild<QAction *>("QingKongChanPin")->trigger();
+    QCOMPARE(messages.lastText(), "是否清空当前产品");
+    QVERIFY(w.codes().isEmpty());
+    QCOMPARE(w.label("HeJiJinELabel"), "0.00");
 }
 
 QTEST_MAIN(tst_StockIn)
