@@ -183,6 +183,7 @@ void measureStockIn(const QString &engine)
 void measureScanner(const QString &engine)
 {
     QSqlQuery lookup(shop());
+    lookup.setForwardOnly(true);
     lookup.prepare(QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_XiaoShouJia,"
                                   "CP_ShuLiang,CP_ShuoMing FROM ")
                    + Table + QStringLiteral(" WHERE CP_BianHao=?"));
