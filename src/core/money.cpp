@@ -100,11 +100,11 @@ QString Money::toWholeString() const
 
 Money lineAmount(Quantity quantity, Money price)
 {
-    // Cents × cents is in ten-thousandths; kept wide so that no product overflows.
-    const __int128 product = static_cast<__int128>(quantity.cents()) * price.cents();
-    const __int128 magnitude = product < 0 ? -product : product;
-    const qint64 cents = static_cast<qint64>((magnitude + 50) / 100);
-    return Money::fromCents(product < 0 ? -cents : cents);
+    // quantity × whole yuan is already in cents; only the price's cents need
+    // rounding. Both parts carry the price's sign, so the sum rounds alike.
+    const qint64 wholeYuan = price.cents() / 100;
+    const qint64 centsPart = price.cents() % 100;
+    return Money::fromCents(quantity.cents() * wholeYuan + roundedDivide(quantity.cents() * centsPart, 100));
 }
 
 namespace {
