@@ -28,12 +28,29 @@ std::optional<bool> taken(const Posting &posting, const QString &number)
     return found;
 }
 
-PostingOutcome attempt(const QSqlDatabase &db, const QString &prefix, const Step &step, bool *lostNumber)
+// A run of numbers lost to other workstations longer than this means the
+// failure is not a race.
+constexpr int MaxAttempts = 20;
+
+// The shown number while nothing holds it, else the next free one.
+std::optional<QString> kept(Posting &posting, const QString &prefix, const QString &shownNumber)
+{
+    if (!shownNumber.startsWith(prefix))
+        return next(posting, prefix);
+    const std::optional<bool> isTaken = taken(posting, shownNumber);
+    if (!isTaken)
+        return std::nullopt;
+    return *isTaken ? next(posting, prefix) : std::optional<QString>(shownNumber);
+}
+
+PostingOutcome attempt(const QSqlDatabase &db, const QString &prefix, const Step &step, bool *lostNumber,
+                       const QString &shownNumber = {})
 {
     Posting posting(db);
     if (!posting.isOpen())
         return PostingOutcome::failed(posting.error());
-    const std::optional<QString> number = next(posting, prefix);
+    const std::optional<QString> number = shownNumber.isEmpty() ? next(posting, prefix)
+                                                                : kept(posting, prefix, shownNumber);
     if (!number)
         return PostingOutcome::failed(QStringLiteral("no document number"));
     const bool stepDone = step(posting, *number);
@@ -69,6 +86,19 @@ PostingOutcome post(const QSqlDatabase &db, const QString &prefix, const Step &s
         return first;
     bool lostAgain = false;
     return attempt(db, prefix, step, &lostAgain);
+}
+
+PostingOutcome postKeeping(const QSqlDatabase &db, const QString &prefix, const QString &shownNumber,
+                           const Step &step)
+{
+    QString wanted = shownNumber;
+    for (int i = 1;; ++i) {
+        bool lostNumber = false;
+        const PostingOutcome outcome = attempt(db, prefix, step, &lostNumber, wanted);
+        if (!lostNumber || i == MaxAttempts)
+            return outcome;
+        wanted.clear();
+    }
 }
 
 } // namespace DocumentNumbers

@@ -23,4 +23,10 @@ using Step = std::function<bool(Posting &posting, const QString &number)>;
 // nothing committed) runs once more under the next free number.
 PostingOutcome post(const QSqlDatabase &db, const QString &prefix, const Step &step);
 
+// As post(), but keeps the number a window shows unless a header already holds
+// it; then, and after every number lost to another workstation, the posting
+// runs again under the next free number.
+PostingOutcome postKeeping(const QSqlDatabase &db, const QString &prefix, const QString &shownNumber,
+                           const Step &step);
+
 } // namespace DocumentNumbers

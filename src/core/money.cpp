@@ -97,3 +97,110 @@ QString Money::toWholeString() const
     const qint64 whole = roundedDivide(m_cents, 100);
     return QString::number(whole);
 }
+
+Money lineAmount(Quantity quantity, Money price)
+{
+    // quantity × whole yuan is already in cents; only the price's cents need
+    // rounding. Both parts carry the price's sign, so the sum rounds alike.
+    const qint64 wholeYuan = price.cents() / 100;
+    const qint64 centsPart = price.cents() % 100;
+    return Money::fromCents(quantity.cents() * wholeYuan + roundedDivide(quantity.cents() * centsPart, 100));
+}
+
+namespace {
+
+const QString CapitalDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+
+void appendDigit(QString &text, int digit)
+{
+    if (digit != 0)
+        text += CapitalDigits.at(digit);
+    else if (!text.endsWith(u'零'))
+        text += u'零';
+}
+
+void removeTrailing(QString &text, QChar character)
+{
+    if (text.endsWith(character))
+        text.chop(1);
+}
+
+// What follows a whole-number digit with `places` digits to its right.
+void appendPlace(QString &text, int digit, int places)
+{
+    switch (places) {
+    case 0:
+        removeTrailing(text, u'零');
+        text += u'元';
+        break;
+    case 1:
+    case 9:
+        if (digit != 0)
+            text += u'十';
+        break;
+    case 2:
+    case 6:
+    case 10:
+        if (digit != 0)
+            text += u'佰';
+        break;
+    case 3:
+    case 7:
+    case 11:
+        if (digit != 0)
+            text += u'千';
+        break;
+    case 4:
+        if (digit == 0) {
+            text.chop(1);
+            text += text.endsWith(u'亿') ? u'零' : u'万';
+        } else {
+            text += u'万';
+        }
+        break;
+    case 5:
+        if (digit != 0) {
+            removeTrailing(text, u'壹');
+            text += u'十';
+        }
+        break;
+    case 8:
+        if (digit == 0)
+            removeTrailing(text, u'零');
+        text += u'亿';
+        break;
+    case 12:
+        if (digit != 0)
+            text += u'万';
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+QString ConvertMoney(Money amount)
+{
+    if (amount.cents() < 0)
+        return QStringLiteral("负") + ConvertMoney(-amount);
+    QString text;
+    const QString whole = QString::number(amount.cents() / 100);
+    for (int i = 0; i < whole.size(); ++i) {
+        const int digit = whole.at(i).digitValue();
+        appendDigit(text, digit);
+        appendPlace(text, digit, int(whole.size()) - 1 - i);
+    }
+    // The fraction in its shortest form: none, one or two digits.
+    const int cents = int(amount.cents() % 100);
+    if (cents == 0)
+        return text;
+    appendDigit(text, cents / 10);
+    if (cents / 10 != 0)
+        text += u'角';
+    if (cents % 10 == 0)
+        return text;
+    appendDigit(text, cents % 10);
+    text += u'分';
+    return text;
+}

@@ -43,4 +43,12 @@ private:
 // Quantities are exact decimals with two places, like money.
 using Quantity = Money;
 
+// A document line's amount: quantity × price, rounded half away from zero to cents.
+Money lineAmount(Quantity quantity, Money price);
+
+// The amount in Chinese capitals as receipts write it ("壹十贰元零伍分"): no
+// "整", "十" and "千" as the shop's forms have them; a negative amount is
+// "负" + the text of its absolute value.
+QString ConvertMoney(Money amount);
+
 Q_DECLARE_METATYPE(Money)

@@ -87,6 +87,10 @@ protected:
     // of a tab area right of the search pane and returns the area, for the
     // window's other tabs. The first call builds it.
     QTabWidget *detailTabs();
+    // For lists embedded in a larger window, which hides or renames them.
+    QToolBar *toolBar() const { return m_toolBar; }
+    QLabel *statusLabel() const { return m_status; }
+    QCheckBox *checkAllBox() const { return m_checkAll; }
     // A tool-bar button before "退出"; a row button is enabled only while a row is selected.
     QToolButton *addToolButton(const QString &text, const QString &objectName, bool rowDependent,
                                std::function<void()> handler);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "list_window.h"
+#include "stock_documents.h"
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The product finder of the stock documents: the category tree with its
+// toggle, the search box EChanXun, the product list with its pick button and
+// its menu ("更新", "退出"). Enter on an exact product code hands that product
+// over at once and empties the box (a scanner's code); other texts search code,
+// short code and name together.
+class ProductFinder : public ListWindow
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString categoryEmptyMessage;   // empty: an empty tree says nothing
+        QString categoryErrorMessage;
+        bool searchesWhenEmpty = false; // the empty-box message, then all products
+        bool handsOverSingleMatch = false;
+        bool paged = true;
+    };
+
+    ProductFinder(const QString &className, const QString &caption, const Options &options,
+                  QWidget *parent = nullptr);
+
+    QLineEdit *searchBox() const { return m_search; }
+    using ListWindow::statusLabel;
+    // Counts all products again and shows page 1.
+    bool reload();
+
+Q_SIGNALS:
+    // The exact code typed, the single match of a search, or the picked row.
+    void scanned(const ProductForLine &product);
+    void singleMatch(const ProductForLine &product);
+    void picked(const ProductForLine &product);
+    void loaded();
+    void exitRequested();
+
+protected:
+    bool load() override;
+
+private:
+    QWidget *buildSearchRow();
+    void buildTree();
+    void find();
+    bool searchText(const QString &text);
+    void categorySearch();
+    void pick();
+    void refreshAll();
+    std::optional<ProductForLine> lookUp(const QString &code) const;
+
+    Options m_options;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_pick = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    bool m_treeBuilt = false;
+};
