@@ -122,17 +122,6 @@ void measure(const QString &engine, DatabaseKind kind)
     printRow(engine, QStringLiteral("number search (vs engine)"), number, rawNumber);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measure(engine, kind);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -144,7 +133,8 @@ int main(int argc, char *argv[])
     session().Xing_shu = 30;
     BenchDatabases databases;
     QTextStream(stdout) << "Calls: " << Calls << ", medians of " << Repeats << " runs" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind kind) {
+        measure(engine, kind);
+    });
     return 0;
 }

@@ -158,17 +158,6 @@ void measure(const QString &engine)
     printRow(engine, QStringLiteral("window: last page (vs first page)"), lastPage, firstPage);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measure(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -181,7 +170,8 @@ int main(int argc, char *argv[])
     BenchDatabases databases;
     QTextStream(stdout) << "Consumption records of one member holding " << Rows / MemberEvery << " of " << Rows
                         << " document headers, 30 per page, median of " << Repeats << " runs" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+        measure(engine);
+    });
     return 0;
 }

@@ -207,18 +207,6 @@ void measure(const QString &engine)
     printRow(engine, QStringLiteral("withdrawal posting function, per posting"), withdrawals, rawWithdrawal);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    seed();
-    measure(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -231,7 +219,11 @@ int main(int argc, char *argv[])
     BenchDatabases databases;
     QTextStream(stdout) << "Member top-up and withdrawal, best of " << Rounds << " rounds of " << PostingsPerRound
                         << " postings" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, [](DatabaseKind) {
+        seed();
+        return true;
+    }, [](const QString &engine, DatabaseKind) {
+        measure(engine);
+    });
     return 0;
 }

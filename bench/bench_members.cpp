@@ -90,18 +90,6 @@ void measureList(const QString &engine)
     printRow(engine, QStringLiteral("member list: last page (vs first)"), last, first);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measureSearch(engine);
-    measureList(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -113,7 +101,9 @@ int main(int argc, char *argv[])
     session().Xing_shu = 30;
     BenchDatabases databases;
     QTextStream(stdout) << "Members: " << Members << ", medians of " << Repeats << " runs" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+        measureSearch(engine);
+        measureList(engine);
+    });
     return 0;
 }

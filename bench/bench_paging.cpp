@@ -125,17 +125,6 @@ void measure(const QString &engine)
     printRow(engine, QStringLiteral("with gaps: typed middle page (vs key-only OFFSET)"), typed, keyOnly);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measure(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -144,7 +133,8 @@ int main(int argc, char *argv[])
     BenchDatabases databases;
     QTextStream(stdout) << "PageShowOne over " << Rows << " operation-log rows, " << PageSize
                         << " per page, median of " << Repeats << " runs" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+        measure(engine);
+    });
     return 0;
 }

@@ -162,18 +162,6 @@ private:
 
 void measure(const QString &engine);
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    seed();
-    measure(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 void measure(const QString &engine)
 {
     RawPosting raw(shop());
@@ -209,7 +197,11 @@ int main(int argc, char *argv[])
     BenchDatabases databases;
     QTextStream(stdout) << "Sale-shaped posting: 1 header, " << LinesPerSale << " lines, "
                         << "best of " << Rounds << " rounds of " << PostingsPerRound << " postings" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, [](DatabaseKind) {
+        seed();
+        return true;
+    }, [](const QString &engine, DatabaseKind) {
+        measure(engine);
+    });
     return 0;
 }

@@ -111,17 +111,6 @@ void measure(const QString &engine)
     }
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measure(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,7 +122,8 @@ int main(int argc, char *argv[])
     session().Xing_shu = 30;
     BenchDatabases databases;
     QTextStream(stdout) << "Products: " << Products << ", medians of " << Repeats << " runs" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+        measure(engine);
+    });
     return 0;
 }

@@ -251,19 +251,6 @@ void measureLowStock(const QString &engine)
     printRow(engine, QStringLiteral("low-stock collection (vs c)"), collected.at(collected.size() / 2), raw);
 }
 
-void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine)
-{
-    QString error;
-    if (!databases.openFresh(kind, &error) || !fill(kind)) {
-        QTextStream(stderr) << engine << ": " << error << Qt::endl;
-        return;
-    }
-    measureStockIn(engine);
-    measureScanner(engine);
-    measureLowStock(engine);
-    closeConnection(QStringLiteral("Adata"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -276,7 +263,10 @@ int main(int argc, char *argv[])
     session().Xing_shu = 30;
     BenchDatabases databases;
     QTextStream(stdout) << "Products: " << Products << ", medians of " << Repeats << " runs (collection: " << CollectionRounds << ")" << Qt::endl;
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"));
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"));
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+        measureStockIn(engine);
+        measureScanner(engine);
+        measureLowStock(engine);
+    });
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "shop_schema.h"
 
 #include <QDir>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -79,6 +81,22 @@ bool BenchDatabases::openFresh(DatabaseKind kind, QString *error)
     if (!openShopConnection(QStringLiteral("Adata"), settings, error))
         return false;
     return ShopSchema::create(QSqlDatabase::database(QStringLiteral("Adata"), false), error);
+}
+
+void onBothEngines(BenchDatabases &databases, const std::function<bool(DatabaseKind)> &fill,
+                   const std::function<void(const QString &engine, DatabaseKind kind)> &measure)
+{
+    const QList<QPair<DatabaseKind, QString>> engines{{DatabaseKind::SQLite, QStringLiteral("SQLite")},
+                                                      {DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL")}};
+    for (const auto &[kind, engine] : engines) {
+        QString error;
+        if (!databases.openFresh(kind, &error) || !fill(kind)) {
+            QTextStream(stderr) << engine << ": " << error << Qt::endl;
+            continue;
+        }
+        measure(engine, kind);
+        closeConnection(QStringLiteral("Adata"));
+    }
 }
 
 double medianMicros(int repeats, const std::function<void()> &fn)

@@ -27,6 +27,11 @@ private:
     ShopSettings m_server;
 };
 
+// Runs a benchmark on each engine in turn: a fresh shop database, filled by
+// fill (false skips that engine), then measured; the connection is closed after.
+void onBothEngines(BenchDatabases &databases, const std::function<bool(DatabaseKind)> &fill,
+                   const std::function<void(const QString &engine, DatabaseKind kind)> &measure);
+
 // Median of repeated runs of fn, in microseconds.
 double medianMicros(int repeats, const std::function<void()> &fn);
 

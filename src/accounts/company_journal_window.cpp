@@ -133,10 +133,7 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
 
 QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
 {
-    m_calendar = new QCalendarWidget;
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar = searchCalendar();
     connect(m_calendar, &QCalendarWidget::clicked, this, [this] {
         listDay(TextFormats::dateText(m_calendar->selectedDate()), QStringLiteral(" "));
     });

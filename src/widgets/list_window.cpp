@@ -362,12 +362,20 @@ void ListWindow::loadNow()
 void ListWindow::startLoad()
 {
     m_startTimer.stop();
-    if (!load()) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#006"));
-        close();
+    if (load()) {
+        m_listedOnce = true;
+        setWindowTitle(m_caption);
         return;
     }
-    setWindowTitle(m_caption);
+    // A refresh that fails (the server went away) keeps the window and what
+    // the user set up in it; the next refresh lists again.
+    if (m_listedOnce) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        setWindowTitle(m_caption);
+        return;
+    }
+    TGGShiWu::SW_TiShi(QStringLiteral("#006"));
+    close();
 }
 
 bool ListWindow::load()

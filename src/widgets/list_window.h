@@ -195,6 +195,7 @@ private:
     bool m_paged = true;
     bool m_fixedRowsPerPage = false;
     bool m_loaded = false;
+    bool m_listedOnce = false;
     int m_leftPaneWidth = 268;
     int m_paneReopenWidth = 0;
 

@@ -6,10 +6,8 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "test_cluster.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 // A PostgreSQL server of this test's own is stopped and started again under a
@@ -21,7 +19,6 @@ class tst_ServerRestart : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -29,46 +26,16 @@ private Q_SLOTS:
     void postingCutOffLeavesNothing();
 
 private:
-    bool cluster(const QString &action, QString *output = nullptr);
     QString balance() const;
 
-    QTemporaryDir m_clusterDir;
-    QString m_port;
+    TestCluster m_cluster;
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<ShopFixture> m_fixture;
 };
 
-bool tst_ServerRestart::cluster(const QString &action, QString *output)
-{
-    QProcess script;
-    script.start(QStringLiteral(QH_SOURCE_DIR "/scripts/test-postgres"), {action, m_clusterDir.path() + "/pg"});
-    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
-        qWarning("%s", script.readAllStandardError().constData());
-        return false;
-    }
-    if (output)
-        *output = QString::fromUtf8(script.readAllStandardOutput());
-    return true;
-}
-
 void tst_ServerRestart::initTestCase()
 {
-    // The server runs as its own user, who must reach the cluster folder.
-    QFile::setPermissions(m_clusterDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QString environment;
-    QVERIFY(cluster("start", &environment));
-    m_port = environment.section("QH_TEST_PGPORT=", 1).section(' ', 0, 0).trimmed();
-    QVERIFY(!m_port.isEmpty());
-    qputenv("QH_TEST_BACKEND", "postgresql");
-    qputenv("QH_TEST_PGHOST", "127.0.0.1");
-    qputenv("QH_TEST_PGPORT", m_port.toLatin1());
-    qputenv("QH_TEST_PGUSER", "postgres");
-}
-
-void tst_ServerRestart::cleanupTestCase()
-{
-    cluster("stop");
+    QVERIFY(m_cluster.start());
 }
 
 void tst_ServerRestart::init()
@@ -94,10 +61,10 @@ QString tst_ServerRestart::balance() const
 void tst_ServerRestart::readsComeBackWithoutNewLogin()
 {
     QCOMPARE(MemberLookup::byCardNumberOrMobile("13800001111"), std::optional<QString>("QH000001"));
-    QVERIFY(cluster("halt"));
+    QVERIFY(m_cluster.halt());
 
     QCOMPARE(MemberLookup::byCardNumberOrMobile("13800001111"), std::nullopt);
-    const QString away = "无法连接数据库服务器 127.0.0.1:" + m_port + "，请检查网络或服务器是否已启动。";
+    const QString away = m_cluster.awayLine();
     QCOMPARE(ServerConnection::awayLine(), away);
     QCOMPARE(TGGShiWu::messageText("#005"), "数据查询失败。\n" + away);
     {
@@ -105,7 +72,7 @@ void tst_ServerRestart::readsComeBackWithoutNewLogin()
         QVERIFY(!posting.isOpen());
     }
 
-    QVERIFY(cluster("resume"));
+    QVERIFY(m_cluster.resume());
     QCOMPARE(MemberLookup::byCardNumberOrMobile("13800001111"), std::optional<QString>("QH000001"));
     QVERIFY(ServerConnection::awayLine().isEmpty());
     QCOMPARE(TGGShiWu::messageText("#005"), QString("数据查询失败。"));
@@ -122,11 +89,11 @@ void tst_ServerRestart::postingCutOffLeavesNothing()
     {
         Posting posting;
         QVERIFY(TGGShiWu::SW_XiuGqiHuiYuanYuE(posting, "3", "QH000001", 0_yuan, 50_yuan, 0_yuan));
-        QVERIFY(cluster("halt"));
+        QVERIFY(m_cluster.halt());
         QVERIFY(!TGGShiWu::SW_KuCunDan(posting, {.DanHao = "XJ1", .LeiXing = "充值", .YeWuID = "QH000001"}));
         QVERIFY(!posting.commit());
     }
-    QVERIFY(cluster("resume"));
+    QVERIFY(m_cluster.resume());
     QCOMPARE(balance(), QString("30.00"));
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB").toInt(), 0);
     // The same posting typed again books once the server is back.

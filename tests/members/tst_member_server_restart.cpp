@@ -1,0 +1,99 @@
+#include "member_list_window.h"
+#include "member_record_window.h"
+#include "scripted_messages.h"
+#include "session.h"
+#include "shop_fixture.h"
+#include "test_cluster.h"
+#include "window_registry.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// The manager picker chooses at once.
+class ChoosingPicker : public QDialog
+{
+public:
+    explicit ChoosingPicker(QWidget *parent)
+        : QDialog(parent)
+    {
+        QTimer::singleShot(0, this, [this] {
+            session().ShuJuID = QStringLiteral("YG001");
+            session().LinShi = QStringLiteral("超级管理员");
+            accept();
+        });
+    }
+};
+
+} // namespace
+
+// The server of a logged-in till is stopped and started again: the member
+// list and record say the server is away, then carry on without a new login.
+class tst_MemberServerRestart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void listAndRecordCarryOnAfterARestart();
+
+private:
+    TestCluster m_cluster;
+};
+
+void tst_MemberServerRestart::initTestCase()
+{
+    QVERIFY(m_cluster.start());
+    WindowRegistry::add("THGongSiYuanGongXuanZe", [](QWidget *parent) { return new ChoosingPicker(parent); });
+}
+
+void tst_MemberServerRestart::listAndRecordCarryOnAfterARestart()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    session().CaoZuoYuanID = "YG001";
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_KaHao,KH_MingCheng) VALUES(?,?,?)",
+                 {"QH000001", "QH000001", "甲"});
+    // Heap-allocated like a docked page: a list that cannot load closes itself.
+    QPointer<THKeHuHuiYuanGuanLi> list = new THKeHuHuiYuanGuanLi;
+    list->loadNow();
+    QCOMPARE(list->list()->rowCount(), 1);
+    THKeHuHuiYuanXiangXi record;
+    record.setProperty("Var_GongNeng", "1");
+    QSignalSpy applied(&record, &THKeHuHuiYuanXiangXi::modeApplied);
+    record.show();
+    QVERIFY(applied.wait(5000));
+    QCOMPARE(record.findChild<QLineEdit *>("Edit1")->text(), "QH000002");
+
+    QVERIFY(m_cluster.halt());
+    messages.clear();
+    list->findChild<QToolButton *>("GengXin")->click();
+    QTRY_VERIFY2_WITH_TIMEOUT(messages.lastText().endsWith("\n" + m_cluster.awayLine()), qPrintable(messages.texts().join("|")), 10000);
+    // Typed while the server is away.
+    record.findChild<QLineEdit *>("EMingCheng")->setText("乙");
+    record.findChild<QLineEdit *>("EMiMa")->setText("1");
+    QTest::mouseClick(record.findChild<QPushButton *>("BGuanLiYuan"), Qt::LeftButton);
+
+    QVERIFY(m_cluster.resume());
+    messages.clear();
+    messages.queueAnswer(true);
+    QTest::mouseClick(record.findChild<QPushButton *>("BQueDing"), Qt::LeftButton);
+    QCOMPARE(messages.lastText(), "会员信息添加成功");
+    list->findChild<QToolButton *>("GengXin")->click();
+    QTRY_COMPARE(list->list()->rowCount(), 2);
+    delete list;
+    QCOMPARE(fixture.value("SELECT KH_MingCheng FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?", {"QH000002"})
+                 .toString(),
+             "乙");
+}
+
+QTEST_MAIN(tst_MemberServerRestart)
+#include "tst_member_server_restart.moc"
