@@ -45,6 +45,7 @@ DocumentWindow::Setup setup()
 {
     ProductFinder::Options finder;
     finder.handsOverSingleMatch = true;
+    finder.quietMiss = true;
     return {QStringLiteral("THChanPinXiaoShouGuanLi"),
             Caption,
             Till::SalePrefix,
@@ -167,12 +168,14 @@ Quantity THChanPinXiaoShouGuanLi::startQuantity(const ProductForLine &) const
 }
 
 // Every product takes a new line of one unit at its current retail price; the
-// discount is fixed by the member shown at this moment.
+// discount is fixed by the member shown at this moment. A product without a
+// member price (stored as none or zero) gets no discount, never a free line.
 void THChanPinXiaoShouGuanLi::addProduct(const ProductForLine &product)
 {
     const int row = grid()->firstFreeRow();
     grid()->putLine(row, product, startQuantity(product), product.retailPrice);
-    const Money discount = m_member->hasMember() ? product.retailPrice - product.memberPrice : Money();
+    const bool memberPrice = m_member->hasMember() && !product.memberPrice.isZero();
+    const Money discount = memberPrice ? product.retailPrice - product.memberPrice : Money();
     grid()->setCell(row, DocumentGrid::DescriptionColumn, discount.toString());
     grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
     SW_TongJiJine();
