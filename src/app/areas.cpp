@@ -6,6 +6,7 @@
 #include "messaging_module.h"
 #include "partners_module.h"
 #include "printing_module.h"
+#include "sales_module.h"
 #include "staff_module.h"
 #include "stock_module.h"
 
@@ -17,6 +18,7 @@ void registerAreas()
     registerMessaging();
     registerImport();
     registerStock();
+    registerSales();
     registerPartners();
     registerAccounts();
 }

@@ -79,7 +79,7 @@ std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QStrin
         *failed = false;
     QSqlQuery *query = Sql::prepared(
         db, QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_XiaoShouJia,CP_ShuLiang,"
-                           "CP_ShuoMing FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao=?"));
+                           "CP_ShuoMing,CP_PiFaJia FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao=?"));
     if (!Sql::run(query, {code.trimmed()})) {
         if (query)
             query->finish();
@@ -94,7 +94,8 @@ std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QStrin
     ProductForLine product{query->value(0).toString().trimmed(), query->value(1).toString().trimmed(),
                            query->value(2).toString().trimmed(), query->value(3).toString().trimmed(),
                            moneyValue(query->value(4)),          moneyValue(query->value(5)),
-                           moneyValue(query->value(6)),          query->value(7).toString()};
+                           moneyValue(query->value(6)),          query->value(7).toString(),
+                           moneyValue(query->value(8))};
     query->finish();
     return product;
 }

@@ -20,6 +20,7 @@ struct ProductForLine
     Money retailPrice;      // CP_XiaoShouJia
     Quantity stock;         // CP_ShuLiang
     QString description;
+    Money memberPrice;      // CP_PiFaJia; none reads as zero
 };
 
 // One product line of a stock document, parsed from what the user typed.

@@ -178,7 +178,9 @@ void ProductFinder::find()
     }
     if (!searchText(text) || !m_options.handsOverSingleMatch)
         return;
-    if (RowCount() == 0)
+    if (RowCount() == 0 && m_options.quietMiss)
+        m_search->selectAll();
+    else if (RowCount() == 0)
         Messages::warning(NotFound);
     if (RowCount() != 1)
         return;

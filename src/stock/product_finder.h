@@ -23,6 +23,9 @@ public:
         QString categoryErrorMessage;
         bool searchesWhenEmpty = false; // the empty-box message, then all products
         bool handsOverSingleMatch = false;
+        // A search without a match shows no message and leaves its text
+        // selected: at a till the next scan simply replaces it.
+        bool quietMiss = false;
         bool paged = true;
     };
 
