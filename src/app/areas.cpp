@@ -1,6 +1,7 @@
 #include "areas.h"
 
 #include "accounts_module.h"
+#include "analysis_module.h"
 #include "import_module.h"
 #include "members_module.h"
 #include "messaging_module.h"
@@ -19,4 +20,5 @@ void registerAreas()
     registerStock();
     registerPartners();
     registerAccounts();
+    registerAnalysis();
 }
