@@ -3,12 +3,14 @@
 #include "member_analysis_windows.h"
 #include "scripted_messages.h"
 #include "session.h"
+#include "shared_routines.h"
 #include "shop_fixture.h"
 #include "text_formats.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void cleanup();
     void distributions_data();
     void distributions();
+    void refusedOrFailedCountDrawsNothing();
     void growthDefaultRange();
     void growthRanges_data();
     void growthRanges();
@@ -116,6 +119,27 @@ void tst_MemberAnalysis::distributions()
     QCOMPARE(window->chart()->kind(), kind);
     QCOMPARE(shown(window->chart()), points);
     QVERIFY(m_messages->texts().isEmpty());
+}
+
+void tst_MemberAnalysis::refusedOrFailedCountDrawsNothing()
+{
+    THKeHuQuYuFenBu window;
+    window.resize(1000, 600);
+    window.show();
+    session().CaoZuoYuanID = "YG002";
+    QTest::mouseClick(window.findChild<QToolButton *>("TongJi"), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{TGGShiWu::messageText("#002")});
+    QVERIFY(!window.chart()->isBusy());
+
+    m_messages->clear();
+    session().CaoZuoYuanID = "YG001";
+    // A statement without values, as the server cannot prepare a table change.
+    QVERIFY(QSqlQuery(m_shop->shop()).exec("ALTER TABLE KHZL_KeHuZiLiaoXiangXi_SJB RENAME TO KHZL_Gone_SJB"));
+    QSignalSpy drawn(&window, &AnalysisWindow::drawn);
+    QTest::mouseClick(window.findChild<QToolButton *>("TongJi"), Qt::LeftButton);
+    QVERIFY(drawn.wait());
+    QCOMPARE(m_messages->texts(), QStringList{TGGShiWu::messageText("#005")});
+    QVERIFY(window.chart()->points().isEmpty());
 }
 
 void tst_MemberAnalysis::growthDefaultRange()
