@@ -37,20 +37,20 @@ std::optional<QList<JournalFigures>> journalSums(const QSqlDatabase &db, const Q
     return figures;
 }
 
-QString twoDigits(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 namespace AnalysisFigures {
+
+QString monthText(int month)
+{
+    return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
 
 std::optional<QList<JournalFigures>> monthly(const QSqlDatabase &db, int year, int month)
 {
     const int days = QDate(year, month, 1).daysInMonth();
     return journalSums(db, QStringLiteral("LS_LRiQi"), QStringLiteral("LS_NianFen = ? AND LS_YueDu = ?"),
-                       {QString::number(year), twoDigits(month)}, days);
+                       {QString::number(year), monthText(month)}, days);
 }
 
 std::optional<QList<JournalFigures>> annual(const QSqlDatabase &db, int year)

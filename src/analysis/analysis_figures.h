@@ -29,6 +29,8 @@ struct CountFigure
 // when the database failed.
 namespace AnalysisFigures {
 
+// A month as the journal writes it: "05".
+QString monthText(int month);
 // One entry per day of the month (29 for February 2024).
 std::optional<QList<JournalFigures>> monthly(const QSqlDatabase &db, int year, int month);
 // One entry per month, January first.

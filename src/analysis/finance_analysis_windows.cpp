@@ -24,11 +24,6 @@ double chartValue(Money money)
     return double(money.cents()) / 100.0;
 }
 
-QString twoDigits(int number)
-{
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 FinanceAnalysisWindow::FinanceAnalysisWindow(const QString &className, const QString &caption,
@@ -98,7 +93,7 @@ void THYueDuCaiWuFenXi::count()
         showFailure();
         return;
     }
-    const QString prefix = QString::number(year) + QStringLiteral("年") + twoDigits(month) + QStringLiteral("月");
+    const QString prefix = QString::number(year) + QStringLiteral("年") + AnalysisFigures::monthText(month) + QStringLiteral("月");
     QList<ChartPoint> income, expense, profit;
     for (int day = 0; day < figures->size(); ++day) {
         const QString label = QString::number(day + 1) + QStringLiteral("号");
