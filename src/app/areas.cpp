@@ -1,6 +1,7 @@
 #include "areas.h"
 
 #include "accounts_module.h"
+#include "analysis_module.h"
 #include "import_module.h"
 #include "members_module.h"
 #include "messaging_module.h"
@@ -21,4 +22,5 @@ void registerAreas()
     registerSales();
     registerPartners();
     registerAccounts();
+    registerAnalysis();
 }

@@ -65,10 +65,14 @@ QValueAxis *valueAxis(const QList<ChartPoint> &points)
     return axis;
 }
 
-QBarCategoryAxis *categoryAxis(const QList<ChartPoint> &points)
+// Many labels along the bottom (the days of a month) stand upright, so each
+// stays readable instead of being cut short.
+QBarCategoryAxis *categoryAxis(const QList<ChartPoint> &points, bool alongBottom)
 {
     auto *axis = new QBarCategoryAxis;
     axis->append(categories(points));
+    if (alongBottom && points.size() > 12)
+        axis->setLabelsAngle(-90);
     return axis;
 }
 
@@ -155,7 +159,7 @@ void ChartPanel::drawBars(const QList<ChartPoint> &points, bool horizontal)
         series->append(set);
     }
     m_chart->addSeries(series);
-    QAbstractAxis *labels = categoryAxis(points);
+    QAbstractAxis *labels = categoryAxis(points, !horizontal);
     QAbstractAxis *values = valueAxis(points);
     m_chart->addAxis(labels, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
@@ -195,7 +199,7 @@ void ChartPanel::drawLine(const QList<ChartPoint> &points, const QString &kind)
         series = area;
     }
     m_chart->addSeries(series);
-    QAbstractAxis *labels = categoryAxis(points);
+    QAbstractAxis *labels = categoryAxis(points, !laid);
     QAbstractAxis *values = valueAxis(points);
     m_chart->addAxis(labels, laid ? Qt::AlignLeft : Qt::AlignBottom);
     m_chart->addAxis(values, laid ? Qt::AlignBottom : Qt::AlignLeft);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "money.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Income and expense of one day or month of the company journal.
+struct JournalFigures
+{
+    Money income;
+    Money expense;
+    Money profit() const { return income - expense; }
+};
+
+// One counted bar of a member chart.
+struct CountFigure
+{
+    QString label;
+    qint64 count = 0;
+};
+
+// The figures behind the analysis charts, each from one grouped query; the
+// days, months and regions without rows are filled with zeros here. Nothing
+// when the database failed.
+namespace AnalysisFigures {
+
+// A month as the journal writes it: "05".
+QString monthText(int month);
+// One entry per day of the month (29 for February 2024).
+std::optional<QList<JournalFigures>> monthly(const QSqlDatabase &db, int year, int month);
+// One entry per month, January first.
+std::optional<QList<JournalFigures>> annual(const QSqlDatabase &db, int year);
+// Members per entry of a shared list ("会员区域" by KH_QuYuID, "会员类别" by
+// KH_LeiBieID) in the entries' key order; members matching no entry are left out.
+std::optional<QList<CountFigure>> distribution(const QSqlDatabase &db, const QString &list, const QString &memberColumn);
+// Members registered on each day from start to end, both included, labelled
+// with the date text.
+std::optional<QList<CountFigure>> growth(const QSqlDatabase &db, QDate start, QDate end);
+
+} // namespace AnalysisFigures
