@@ -34,7 +34,7 @@ MemberMoneyWindow::MemberMoneyWindow(const Texts &texts, QWidget *parent)
     m_remark = new QPlainTextEdit;
     // "MShuoMing" is the member's own remark in the panel.
     m_remark->setObjectName(QStringLiteral("MJieSuanShuoMing"));
-    m_remark->setMaximumHeight(60);
+    m_remark->setFixedHeight(60);
     m_remark->setTabChangesFocus(true);
     m_print = new QCheckBox(QStringLiteral("打印小票"));
     m_print->setObjectName(QStringLiteral("CDaYin"));

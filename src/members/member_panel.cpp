@@ -68,7 +68,7 @@ MemberPanel::MemberPanel(QWidget *parent)
     m_remark->setObjectName(QStringLiteral("MShuoMing"));
     m_remark->setReadOnly(true);
     m_remark->setFocusPolicy(Qt::NoFocus);
-    m_remark->setMaximumHeight(48);
+    m_remark->setFixedHeight(48);
     m_remark->hide();
 
     auto *searchRow = new QHBoxLayout;

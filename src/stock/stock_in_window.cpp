@@ -133,7 +133,7 @@ QWidget *THChanPinRuKuGuanLi::buildTotals()
     m_description->setObjectName(QStringLiteral("ShuoMingBox"));
     m_remark = new QPlainTextEdit;
     m_remark->setObjectName(QStringLiteral("BeiZhuMemo"));
-    m_remark->setMaximumHeight(48);
+    m_remark->setFixedHeight(48);
     auto *post = new QPushButton(QStringLiteral("入库"));
     post->setObjectName(QStringLiteral("BRuKu"));
     connect(post, &QPushButton::clicked, this, &THChanPinRuKuGuanLi::post);

@@ -57,7 +57,7 @@ QWidget *THGongSiKuCunPanDian::buildFooter()
     }
     m_description = new QPlainTextEdit;
     m_description->setObjectName(QStringLiteral("MShuoMing"));
-    m_description->setMaximumHeight(48);
+    m_description->setFixedHeight(48);
     auto *post = new QPushButton(QStringLiteral("库存修改"));
     post->setObjectName(QStringLiteral("BKuCunXiuGai"));
     connect(post, &QPushButton::clicked, this, &THGongSiKuCunPanDian::post);
