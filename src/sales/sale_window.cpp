@@ -108,7 +108,7 @@ QWidget *THChanPinXiaoShouGuanLi::buildFooter()
 {
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("MTShuoMing"));
-    m_memo->setMaximumHeight(40);
+    m_memo->setFixedHeight(40);
     m_quantity = figure(QStringLiteral("LHeJuShuLiang"), QStringLiteral("0"));
     m_amount = figure(QStringLiteral("LHeJiJinE"), QStringLiteral("0.00"));
     m_discount = figure(QStringLiteral("LSheKouJinE"), QStringLiteral("0.00"));
