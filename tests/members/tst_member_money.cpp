@@ -1,3 +1,4 @@
+#include "counting_messages.h"
 #include "ledger_snapshot.h"
 #include "member_money.h"
 #include "money_literal.h"
@@ -62,30 +63,6 @@ QMap<QString, qint64> oneRowEach()
 {
     return {{Documents, 1}, {EmployeeJournal, 1}, {CompanyJournal, 1}, {OperationLog, 1}};
 }
-
-// Thread-safe: the concurrency test's two workstations show their refusals at once.
-class CountingMessages final : public Messages::Presenter
-{
-public:
-    CountingMessages() { Messages::setPresenter(this); }
-    ~CountingMessages() override { Messages::setPresenter(nullptr); }
-    void show(const Messages::Shown &message) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_texts << message.text;
-    }
-    bool ask(const Messages::Shown &) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList texts()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_texts;
-    }
-
-private:
-    QMutex m_mutex;
-    QStringList m_texts;
-};
 
 } // namespace
 

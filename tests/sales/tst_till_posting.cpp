@@ -1,3 +1,4 @@
+#include "counting_messages.h"
 #include "ledger_snapshot.h"
 #include "money_literal.h"
 #include "scripted_messages.h"
@@ -308,30 +309,6 @@ void tst_TillPosting::takenNumberMovesToTheNextFree()
 namespace {
 
 constexpr int SalesPerKind = 100;
-
-// Thread-safe: both tills show their refusals at once.
-class CountingMessages final : public Messages::Presenter
-{
-public:
-    CountingMessages() { Messages::setPresenter(this); }
-    ~CountingMessages() override { Messages::setPresenter(nullptr); }
-    void show(const Messages::Shown &message) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_texts << message.text;
-    }
-    bool ask(const Messages::Shown &) override { return false; }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return {}; }
-    QStringList texts()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_texts;
-    }
-
-private:
-    QMutex m_mutex;
-    QStringList m_texts;
-};
 
 void sellRepeatedly(const ShopSettings &settings, const QString &connectionName, std::atomic<int> &cash,
                     std::atomic<int> &account)
