@@ -1,5 +1,6 @@
 #include "sales_module.h"
 
+#include "return_window.h"
 #include "sale_window.h"
 #include "window_registry.h"
 
@@ -7,4 +8,6 @@ void registerSales()
 {
     WindowRegistry::add(QStringLiteral("THChanPinXiaoShouGuanLi"),
                         [](QWidget *parent) { return new THChanPinXiaoShouGuanLi(parent); });
+    WindowRegistry::add(QStringLiteral("THChanPinTuiHuoGuanLi"),
+                        [](QWidget *parent) { return new THChanPinTuiHuoGuanLi(parent); });
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,11 +34,75 @@ DocumentWindow::DocumentWindow(const Setup &setup, QWidget *parent)
     connect(m_grid, &DocumentGrid::linesChanged, this, [this] { SW_TongJiJine(); });
     connect(m_grid, &DocumentGrid::enterPressed, this, [this] { m_finder->searchBox()->setFocus(); });
 
+    if (setup.sideBySide)
+        arrangeSideBySide();
+    else
+        arrangeStacked();
+}
+
+// The finder and the lines share the height through a splitter, so that on a
+// low screen neither is squeezed to a row or two.
+void DocumentWindow::arrangeStacked()
+{
+    auto *split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("FenGe"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_finder);
+    split->addWidget(m_grid);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(4, 4, 4, 4);
     m_body->addWidget(m_numberLabel);
-    m_body->addWidget(m_finder, 3);
-    m_body->addWidget(m_grid, 4);
+    m_body->addWidget(split, 1);
+}
+
+void DocumentWindow::arrangeSideBySide()
+{
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->addWidget(m_numberLabel);
+    m_body->addWidget(m_finder->searchRow());
+    m_body->addWidget(m_grid, 1);
+    auto *left = new QWidget;
+    left->setLayout(m_body);
+    m_side = new QVBoxLayout;
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->addWidget(m_finder, 1);
+    auto *right = new QWidget;
+    right->setLayout(m_side);
+    auto *split = new QSplitter(Qt::Horizontal);
+    split->setObjectName(QStringLiteral("FenGe"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(split);
+}
+
+QWidget *DocumentWindow::startFocus() const
+{
+    return m_finder->searchBox();
+}
+
+void DocumentWindow::addGridAction(const QString &text, const QString &objectName, const QString &question,
+                                   const std::function<void()> &action)
+{
+    if (!m_gridMenu) {
+        m_gridMenu = new QMenu(this);
+        m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_grid, &QWidget::customContextMenuRequested, m_gridMenu,
+                [this](const QPoint &at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    }
+    QAction *entry = m_gridMenu->addAction(text);
+    entry->setObjectName(objectName);
+    connect(entry, &QAction::triggered, this, [question, action] {
+        if (Messages::ask(question))
+            action();
+    });
 }
 
 void DocumentWindow::loadNow()
@@ -51,14 +116,17 @@ void DocumentWindow::firstLoad()
         return;
     m_started = true;
     setNumber(TextFormats::documentNumber(m_setup.prefix));
-    setWindowTitle(m_setup.caption);
-    m_finder->searchBox()->setFocus();
+    if (m_setup.numberCaption.isEmpty())
+        setWindowTitle(m_setup.caption);
+    startFocus()->setFocus();
 }
 
 void DocumentWindow::setNumber(const QString &number)
 {
     m_number = number;
     m_numberLabel->setText(QStringLiteral("单号：") + number);
+    if (!m_setup.numberCaption.isEmpty())
+        setWindowTitle(m_setup.numberCaption + number);
 }
 
 void DocumentWindow::addLine(const ProductForLine &product, bool joinExisting, bool focusGrid)

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class DocumentGrid;
 class QLabel;
+class QMenu;
 class QVBoxLayout;
 
 // What the stock-in and the stocktake windows share: the product finder with
@@ -25,6 +28,12 @@ public:
         QString priceTitle;
         QString amountTitle;
         QSet<int> editableColumns;
+        // The caption after the start-up load is this followed by the
+        // number; empty: the caption stays.
+        QString numberCaption;
+        // The till's arrangement: the search box, the lines and the window's
+        // panels on the left, the product list on the right (sidePanel()).
+        bool sideBySide = false;
     };
 
     DocumentWindow(const Setup &setup, QWidget *parent = nullptr);
@@ -49,6 +58,13 @@ protected:
     void setNumber(const QString &number);
     // The finder and grid stacked, with room for the window's panels.
     QVBoxLayout *body() const { return m_body; }
+    // Side by side only: the column of the product list, for panels above it.
+    QVBoxLayout *sidePanel() const { return m_side; }
+    // Where the focus goes once the products are listed.
+    virtual QWidget *startFocus() const;
+    // An entry of the lines' pop-up menu that runs after Yes to its question.
+    void addGridAction(const QString &text, const QString &objectName, const QString &question,
+                       const std::function<void()> &action);
     void askToClose();
     // The lines to post after the totals are recomputed: nothing, after its
     // message, when a line up to the last one with a code is incomplete or
@@ -62,6 +78,8 @@ protected:
 
 private:
     void firstLoad();
+    void arrangeStacked();
+    void arrangeSideBySide();
     bool refuseLine(const QString &message, int row, int column);
 
     Setup m_setup;
@@ -69,6 +87,8 @@ private:
     DocumentGrid *m_grid = nullptr;
     QLabel *m_numberLabel = nullptr;
     QVBoxLayout *m_body = nullptr;
+    QVBoxLayout *m_side = nullptr;
+    QMenu *m_gridMenu = nullptr;
     QString m_number;
     bool m_started = false;
 };

@@ -13,9 +13,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +39,31 @@ StatusText productStatus(const QString &head, const QString &perPage)
     };
 }
 
+QString selectList(const ProductFinder::Options &options)
+{
+    return options.tillList
+               ? QStringLiteral("CP_ID,CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_XiaoShouJia,CP_PiFaJia,CP_ShuLiang,"
+                                "CP_ShuoMing")
+               : QStringLiteral("CP_ID,CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_ShuLiang,CP_ShuoMing");
+}
+
+QList<ListColumn> columns(const ProductFinder::Options &options)
+{
+    // The till shows the code a cashier reads off the package.
+    QList<ListColumn> columns{{QStringLiteral("编号"), options.tillList ? 90 : 0, QStringLiteral("CP_BianHao")},
+                              {QStringLiteral("名称"), 150, QStringLiteral("CP_MingCheng")},
+                              {QStringLiteral("规格"), 70, QStringLiteral("CP_GuiGe")},
+                              {QStringLiteral("单位"), 50, QStringLiteral("CP_DanWei")}};
+    if (options.tillList)
+        columns << ListColumn{QStringLiteral("销售价"), 70, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money}
+                << ListColumn{QStringLiteral("会员价"), 70, QStringLiteral("CP_PiFaJia"), CellFormat::Money};
+    else
+        columns << ListColumn{QStringLiteral("进价"), 80, QStringLiteral("CP_JinHuoJia"), CellFormat::Money};
+    columns << ListColumn{QStringLiteral("库存"), 60, QStringLiteral("CP_ShuLiang")}
+            << ListColumn{QStringLiteral("说明"), options.tillList ? 120 : 0, QStringLiteral("CP_ShuoMing")};
+    return columns;
+}
+
 } // namespace
 
 ProductFinder::ProductFinder(const QString &className, const QString &caption, const Options &options,
@@ -46,16 +74,9 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("ProductFinder"));
     setKeyColumn(CodeColumn);
-    setSource({QStringLiteral("CP_ID"),
-               QStringLiteral("CP_ID,CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_ShuLiang,CP_ShuoMing"),
-               ProductRecords::Table, QStringLiteral("CP_ID desc"), ProductRecords::Table});
-    setColumns({{QStringLiteral("编号"), 0, QStringLiteral("CP_BianHao")},
-                {QStringLiteral("名称"), 150, QStringLiteral("CP_MingCheng")},
-                {QStringLiteral("规格"), 70, QStringLiteral("CP_GuiGe")},
-                {QStringLiteral("单位"), 50, QStringLiteral("CP_DanWei")},
-                {QStringLiteral("进价"), 80, QStringLiteral("CP_JinHuoJia"), CellFormat::Money},
-                {QStringLiteral("库存"), 70, QStringLiteral("CP_ShuLiang")},
-                {QStringLiteral("说明"), 0, QStringLiteral("CP_ShuoMing")}});
+    setSource({QStringLiteral("CP_ID"), selectList(options), ProductRecords::Table, QStringLiteral("CP_ID desc"),
+               ProductRecords::Table});
+    setColumns(columns(options));
     setAllRowsStatus(productStatus(QStringLiteral("系统提示：共有 "), {}));
     toolBar()->hide();
     checkAllBox()->hide();
@@ -83,17 +104,41 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
     connect(m_pick, &QPushButton::clicked, this, &ProductFinder::pick);
     connect(list(), &QTableWidget::cellDoubleClicked, this, &ProductFinder::pick);
     auto *outer = static_cast<QVBoxLayout *>(layout());
-    outer->insertWidget(1, buildSearchRow());
+    m_searchRow = buildSearchRow();
+    if (!options.searchRowOutside)
+        outer->insertWidget(1, m_searchRow);
     // The body row holds the tree pane, its toggle and the list: the pick button goes before the list.
-    if (auto *body = qobject_cast<QHBoxLayout *>(outer->itemAt(2)->layout()))
+    if (auto *body = qobject_cast<QHBoxLayout *>(outer->itemAt(options.searchRowOutside ? 1 : 2)->layout()))
         body->insertWidget(2, m_pick);
+    if (options.tillList)
+        findChild<QToolButton *>(QStringLiteral("BZheDie"))->click();
+    if (options.relistsWhenEmptied)
+        followEmptiedBox();
+}
+
+void ProductFinder::followEmptiedBox()
+{
+    m_relist = new QTimer(this);
+    m_relist->setSingleShot(true);
+    m_relist->setInterval(400);
+    connect(m_search, &QLineEdit::textChanged, m_relist, [this](const QString &text) {
+        if (text.isEmpty())
+            m_relist->start();
+        else
+            m_relist->stop();
+    });
+    connect(m_relist, &QTimer::timeout, this, [this] {
+        if (m_search->text().isEmpty())
+            searchText(QString());
+    });
 }
 
 QWidget *ProductFinder::buildSearchRow()
 {
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("EChanXun"));
-    m_search->setPlaceholderText(QStringLiteral("请输入要查询的信息"));
+    m_search->setPlaceholderText(m_options.tillList ? QStringLiteral("请输入要查询的编号或名称")
+                                                    : QStringLiteral("请输入要查询的信息"));
     auto *find = new QPushButton(QStringLiteral("查询"));
     find->setObjectName(QStringLiteral("BChaXun"));
     find->setAutoDefault(false);
@@ -106,6 +151,15 @@ QWidget *ProductFinder::buildSearchRow()
     layout->addWidget(new QLabel(QStringLiteral("产品查询")));
     layout->addWidget(m_search, 1);
     layout->addWidget(find);
+    if (m_options.tillList) {
+        auto *refresh = new QToolButton;
+        refresh->setObjectName(QStringLiteral("BShuaXin"));
+        refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+        refresh->setToolTip(QStringLiteral("更新"));
+        refresh->setFocusPolicy(Qt::NoFocus);
+        connect(refresh, &QToolButton::clicked, this, &ProductFinder::refreshAll);
+        layout->addWidget(refresh);
+    }
     return row;
 }
 
@@ -156,6 +210,11 @@ void ProductFinder::refreshAll()
 void ProductFinder::find()
 {
     const QString text = m_search->text().trimmed();
+    // The till lists every product for an empty box, and never adds one for it.
+    if (text.isEmpty() && m_options.tillList) {
+        searchText(text);
+        return;
+    }
     if (text.isEmpty()) {
         Messages::warning(QStringLiteral("请输入产品信息"));
         m_search->setFocus();

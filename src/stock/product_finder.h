@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 
 // The product finder of the stock documents: the category tree with its
@@ -27,12 +28,22 @@ public:
         // selected: at a till the next scan simply replaces it.
         bool quietMiss = false;
         bool paged = true;
+        // The till's list: sale and member prices instead of the purchase
+        // price, an empty search lists every product without a word, the
+        // category tree starts folded and a refresh button stands by the box.
+        bool tillList = false;
+        // The window places the search row itself (searchRow()).
+        bool searchRowOutside = false;
+        // Every time the box becomes empty the list shows all products again,
+        // a moment later, so that a scanner's next code is never held up.
+        bool relistsWhenEmptied = false;
     };
 
     ProductFinder(const QString &className, const QString &caption, const Options &options,
                   QWidget *parent = nullptr);
 
     QLineEdit *searchBox() const { return m_search; }
+    QWidget *searchRow() const { return m_searchRow; }
     using ListWindow::statusLabel;
     // Counts all products again and shows page 1.
     bool reload();
@@ -56,10 +67,13 @@ private:
     void categorySearch();
     void pick();
     void refreshAll();
+    void followEmptiedBox();
     std::optional<ProductForLine> lookUp(const QString &code) const;
 
     Options m_options;
     QLineEdit *m_search = nullptr;
+    QWidget *m_searchRow = nullptr;
+    QTimer *m_relist = nullptr;
     QPushButton *m_pick = nullptr;
     QTreeWidget *m_tree = nullptr;
     bool m_treeBuilt = false;

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -171,22 +170,10 @@ QWidget *THChanPinRuKuGuanLi::buildTotals()
 
 void THChanPinRuKuGuanLi::buildGridMenu()
 {
-    auto *menu = new QMenu(this);
-    QAction *remove = menu->addAction(QStringLiteral("删除产品"));
-    remove->setObjectName(QStringLiteral("ShanChuChanPin"));
-    connect(remove, &QAction::triggered, this, [this] {
-        if (Messages::ask(QStringLiteral("是否删除当前产品")))
-            grid()->removeLine(grid()->currentRow());
-    });
-    QAction *clear = menu->addAction(QStringLiteral("清空产品"));
-    clear->setObjectName(QStringLiteral("QingKongChanPin"));
-    connect(clear, &QAction::triggered, this, [this] {
-        if (Messages::ask(QStringLiteral("是否清空当前产品")))
-            grid()->clearLines();
-    });
-    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid(), &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
+    addGridAction(QStringLiteral("删除产品"), QStringLiteral("ShanChuChanPin"), QStringLiteral("是否删除当前产品"),
+                  [this] { grid()->removeLine(grid()->currentRow()); });
+    addGridAction(QStringLiteral("清空产品"), QStringLiteral("QingKongChanPin"), QStringLiteral("是否清空当前产品"),
+                  [this] { grid()->clearLines(); });
 }
 
 Quantity THChanPinRuKuGuanLi::startQuantity(const ProductForLine &) const

@@ -1,0 +1,80 @@
+#include "return_window.h"
+
+#include "messages.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+TillWindow::Texts texts()
+{
+    return {Till::Direction::Return,
+            QStringLiteral("THChanPinTuiHuoGuanLi"),
+            QStringLiteral("产品退货管理"),
+            QStringLiteral("退货单-"),
+            QStringLiteral("退  货  F1"),
+            QStringLiteral("产品退货失败"),
+            QStringLiteral("产品退货单"),
+            QStringLiteral("产品退货成功，是否打印当前退货详细"),
+            QStringLiteral("产品退货成功")};
+}
+
+// The refund as typed; nothing when it is empty, no amount or negative.
+std::optional<Money> typedRefund(const QLineEdit *box)
+{
+    const std::optional<Money> refund = Money::parse(box->text().trimmed());
+    if (!refund || *refund < Money())
+        return std::nullopt;
+    return refund;
+}
+
+} // namespace
+
+THChanPinTuiHuoGuanLi::THChanPinTuiHuoGuanLi(QWidget *parent)
+    : TillWindow(texts(), parent)
+{
+    buildFooter({{QStringLiteral("退货数量："), quantityFigure()},
+                 {QStringLiteral("合计金额："), amountFigure()},
+                 {QStringLiteral("折扣金额："), discountFigure()},
+                 {QStringLiteral("应退金额："), payableFigure()},
+                 {QStringLiteral("大写："), capitalsFigure()},
+                 {QStringLiteral("实退金额"), tenderBox()}},
+                {});
+    resize(1340, 740);
+}
+
+void THChanPinTuiHuoGuanLi::completeDocument(Till::Document &document) const
+{
+    document.refund = typedRefund(tenderBox()).value_or(Money());
+}
+
+// A refund that is no amount or below zero is refused before anything is
+// written: a negative one would book income. One larger than the amount due
+// is paid as typed.
+bool THChanPinTuiHuoGuanLi::readyToPost(const Till::Document &document)
+{
+    if (document.totals().amount.isZero()) {
+        Messages::warning(QStringLiteral("退货数量金额不能为空"));
+        return false;
+    }
+    if (!typedRefund(tenderBox())) {
+        Messages::warning(QStringLiteral("请输入正确的金额"));
+        tenderBox()->setFocus();
+        tenderBox()->selectAll();
+        return false;
+    }
+    return Messages::ask(QStringLiteral("是否确定当前会员现金退货"));
+}
+
+// The sale's discount, payable and points would otherwise stay on a return
+// receipt from the last print.
+QMap<int, QString> THChanPinTuiHuoGuanLi::receiptContents(const Till::Document &) const
+{
+    return {{5, QString()}, {6, QString()}, {7, QString()}};
+}
+
+QString THChanPinTuiHuoGuanLi::receiptText() const
+{
+    return QStringLiteral("现金结算");
+}

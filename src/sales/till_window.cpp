@@ -1,0 +1,274 @@
+#include "till_window.h"
+
+#include "database.h"
+#include "document_grid.h"
+#include "member_panel.h"
+#include "messages.h"
+#include "print_preparation.h"
+#include "session.h"
+#include "shared_routines.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+
+namespace {
+
+DocumentWindow::Setup setup(const TillWindow::Texts &texts)
+{
+    ProductFinder::Options finder;
+    finder.handsOverSingleMatch = true;
+    finder.quietMiss = true;
+    finder.tillList = true;
+    finder.searchRowOutside = true;
+    finder.relistsWhenEmptied = texts.direction == Till::Direction::Return;
+    DocumentWindow::Setup s{texts.className,
+                            texts.caption,
+                            Till::prefix(texts.direction),
+                            QStringLiteral("是否确定退出") + texts.caption,
+                            finder,
+                            QStringLiteral("单价"),
+                            QStringLiteral("合计"),
+                            {}};
+    s.numberCaption = texts.numberCaption;
+    s.sideBySide = true;
+    return s;
+}
+
+QPushButton *button(const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+Money cellMoney(const DocumentGrid *grid, int row, int column)
+{
+    return Money::parse(grid->cell(row, column).trimmed()).value_or(Money());
+}
+
+} // namespace
+
+TillWindow::TillWindow(const Texts &texts, QWidget *parent)
+    : DocumentWindow(setup(texts), parent)
+    , m_texts(texts)
+{
+    grid()->setColumnHidden(0, true);
+    grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
+    m_member = new MemberPanel;
+    m_member->setRemarkShown(true);
+    sidePanel()->insertWidget(0, m_member);
+    m_memo = new QPlainTextEdit;
+    m_memo->setObjectName(QStringLiteral("MTShuoMing"));
+    m_memo->setFixedHeight(40);
+    m_quantity = figure(QStringLiteral("LHeJuShuLiang"), QStringLiteral("0"));
+    m_amount = figure(QStringLiteral("LHeJiJinE"), QStringLiteral("0.00"));
+    m_discount = figure(QStringLiteral("LSheKouJinE"), QStringLiteral("0.00"));
+    m_payable = figure(QStringLiteral("LYingfuJine"), QStringLiteral("0.00"));
+    m_capitals = figure(QStringLiteral("LYingFu"), QStringLiteral("零元整"));
+    m_tender = new QLineEdit(QStringLiteral("0"));
+    m_tender->setObjectName(QStringLiteral("EShiFuJinE"));
+    m_tender->setMaximumWidth(120);
+
+    for (auto signal : {&ProductFinder::scanned, &ProductFinder::singleMatch, &ProductFinder::picked})
+        connect(finder(), signal, this, &TillWindow::addProduct);
+    connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
+    addGridAction(QStringLiteral("删除"), QStringLiteral("ShanChu"), QStringLiteral("是否删除当前产品"), [this] {
+        grid()->removeLine(grid()->currentRow());
+        finder()->searchBox()->setFocus();
+    });
+}
+
+QLabel *TillWindow::figure(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setMinimumWidth(80);
+    label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    return label;
+}
+
+void TillWindow::buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls)
+{
+    auto *panel = new QGroupBox;
+    auto *layout = new QGridLayout(panel);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(new QLabel(QStringLiteral("说明")), 0, 0);
+    layout->addWidget(m_memo, 0, 1, 1, 7);
+    for (int i = 0; i < figures.size(); ++i) {
+        layout->addWidget(new QLabel(figures[i].first), 1 + i / 4, (i % 4) * 2);
+        layout->addWidget(figures[i].second, 1 + i / 4, (i % 4) * 2 + 1);
+    }
+    auto *controls = new QHBoxLayout;
+    for (QWidget *control : ownControls)
+        controls->addWidget(control);
+    m_print = new QCheckBox(QStringLiteral("打印小票"));
+    m_print->setObjectName(QStringLiteral("CDaYin"));
+    m_print->setChecked(true);
+    controls->addWidget(m_print);
+    controls->addStretch(1);
+    auto *settle = button(m_texts.settleButton, QStringLiteral("BJieSuan"));
+    auto *giveUp = button(QStringLiteral("放  弃  F2"), QStringLiteral("BFangQi"));
+    auto *close = button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
+    connect(settle, &QPushButton::clicked, this, &TillWindow::settle);
+    connect(giveUp, &QPushButton::clicked, this, &TillWindow::giveUp);
+    connect(close, &QPushButton::clicked, this, &TillWindow::askToClose);
+    for (QPushButton *b : {settle, giveUp, close})
+        controls->addWidget(b);
+    layout->addLayout(controls, 1 + (int(figures.size()) + 3) / 4, 0, 1, 8);
+    body()->addWidget(panel);
+
+    // The page's keys, wherever the focus is on it; another tab keeps its own.
+    const QList<std::pair<Qt::Key, QPushButton *>> keys{
+        {Qt::Key_F1, settle}, {Qt::Key_F2, giveUp}, {Qt::Key_Escape, close}};
+    for (const auto &[key, target] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
+    }
+}
+
+Quantity TillWindow::startQuantity(const ProductForLine &) const
+{
+    return Money::fromCents(100);
+}
+
+QWidget *TillWindow::startFocus() const
+{
+    return m_member->searchBox();
+}
+
+// Every product takes a new line of one unit at its current retail price; the
+// discount is fixed by the member shown at this moment. A product without a
+// member price (stored as none or zero) gets no discount, never a free line.
+void TillWindow::addProduct(const ProductForLine &product)
+{
+    const int row = grid()->firstFreeRow();
+    grid()->putLine(row, product, startQuantity(product), product.retailPrice);
+    const bool memberPrice = m_member->hasMember() && !product.memberPrice.isZero();
+    const Money discount = memberPrice ? product.retailPrice - product.memberPrice : Money();
+    grid()->setCell(row, DocumentGrid::DescriptionColumn, discount.toString());
+    grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
+    SW_TongJiJine();
+    finder()->searchBox()->setFocus();
+}
+
+Till::Document TillWindow::document() const
+{
+    Till::Document d;
+    d.direction = m_texts.direction;
+    d.shownNumber = documentNumber();
+    d.memberNumber = m_member->memberNumber();
+    d.memberName = m_member->memberName();
+    d.memo = m_memo->toPlainText().trimmed();
+    d.operatorId = session().operatorId();
+    d.operatorName = session().CaoZuoYuan;
+    for (int row = 0; row < grid()->rowCount(); ++row) {
+        if (!grid()->isFilled(row))
+            continue;
+        d.lines << Till::Line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
+                              grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
+                              grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
+                              grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
+                              cellMoney(grid(), row, DocumentGrid::QuantityColumn),
+                              cellMoney(grid(), row, DocumentGrid::PriceColumn),
+                              cellMoney(grid(), row, DocumentGrid::DescriptionColumn)};
+    }
+    completeDocument(d);
+    return d;
+}
+
+void TillWindow::SW_TongJiJine()
+{
+    const Till::Totals t = document().totals();
+    m_quantity->setText(t.quantity.toWholeString());
+    m_amount->setText(t.amount.toString());
+    m_discount->setText(t.discount.toString());
+    m_payable->setText(t.payable.toString());
+    m_capitals->setText(ConvertMoney(t.payable));
+    m_tender->setText(t.payable.toString());
+    showOwnTotals(t);
+}
+
+// The settlement posts the lines as they are; F1, Enter or clicks that arrive
+// while its question, posting or print prompt is up do nothing.
+void TillWindow::settle()
+{
+    if (m_settling)
+        return;
+    m_settling = true;
+    const auto done = qScopeGuard([this] { m_settling = false; });
+    const Till::Document d = document();
+    if (!readyToPost(d))
+        return;
+    const PostingOutcome outcome = Till::post(TTData::instance().Adata(), d);
+    if (!committed(outcome, m_texts.failure))
+        return;
+    if (!m_print->isChecked()) {
+        reset();
+        Messages::show(Messages::DefaultTitle, m_texts.success, Messages::Icon::None);
+        return;
+    }
+    session().LinShi = receiptText();
+    printReceipt(d, outcome.number);
+    reset();
+}
+
+// The receipt is printed from the posted document, after the commit: a failure
+// here cannot undo or repeat the posting.
+void TillWindow::printReceipt(const Till::Document &posted, const QString &number)
+{
+    const Till::Totals t = posted.totals();
+    PrintSheet sheet;
+    sheet.subtitle = m_texts.printTemplate;
+    sheet.number = number;
+    sheet.remark = QString();
+    sheet.contents = receiptContents(posted);
+    sheet.contents.insert(1, posted.memberNumber);
+    sheet.contents.insert(2, posted.memberName);
+    sheet.contents.insert(3, t.quantity.toWholeString());
+    sheet.contents.insert(4, t.amount.toString() + QStringLiteral("元"));
+    sheet.contents.insert(8, session().LinShi);
+    for (const Till::Line &line : posted.lines)
+        sheet.lines << QStringList{line.code,
+                                   line.name,
+                                   line.size,
+                                   line.unit,
+                                   line.quantity.toWholeString(),
+                                   line.price.toString(),
+                                   line.amount().toString(),
+                                   line.discount.toString()};
+    if (!preparePrint(sheet)
+        || !TGGShiWu::SW_DaYin(QStringLiteral("001"), m_texts.printTemplate, Messages::DefaultTitle,
+                               m_texts.printPrompt, {}, {}, {}))
+        TGGShiWu::SW_TiShi(QStringLiteral("#008"));
+}
+
+void TillWindow::giveUp()
+{
+    if (!Messages::ask(QStringLiteral("是否放弃当前销售产品")))
+        return;
+    grid()->clearLines();
+    SW_TongJiJine();
+    finder()->searchBox()->setFocus();
+}
+
+void TillWindow::reset()
+{
+    resetOwnBoxes();
+    m_member->clear();
+    m_memo->clear();
+    if (!startNewDocument())
+        return;
+    SW_TongJiJine();
+    m_tender->setText(QStringLiteral("0"));
+    m_member->searchBox()->setFocus();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "document_window.h"
+#include "till_posting.h"
+
+class MemberPanel;
+class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What the sale and the return windows share: lines of one unit at the retail
+// price with the member discount of the moment, the member panel, the totals,
+// the memo, "打印小票", F1/F2/Esc and one settlement at a time. Each window
+// adds its own figures, checks and posting words.
+class TillWindow : public DocumentWindow
+{
+    Q_OBJECT
+
+public:
+    struct Texts
+    {
+        Till::Direction direction;
+        QString className;
+        QString caption;
+        QString numberCaption;     // "销售单-"
+        QString settleButton;      // "结  算  F1"
+        QString failure;           // "产品销售失败"
+        QString printTemplate;     // "产品销售单"
+        QString printPrompt;
+        QString success;           // unprinted: "产品销售成功"
+    };
+
+    TillWindow(const Texts &texts, QWidget *parent = nullptr);
+
+    // The document the lines, the member panel and the boxes make now.
+    Till::Document document() const;
+    // F1: nothing while a settlement is already running.
+    void settle();
+
+protected:
+    Quantity startQuantity(const ProductForLine &product) const override;
+    void SW_TongJiJine() override;
+    QWidget *startFocus() const override;
+
+    // The window's own part of the document: payment kind or refund.
+    virtual void completeDocument(Till::Document &document) const = 0;
+    // Checks and the question before the posting; false stops with nothing written.
+    virtual bool readyToPost(const Till::Document &document) = 0;
+    // The receipt's header values beside the member and the totals.
+    virtual QMap<int, QString> receiptContents(const Till::Document &posted) const = 0;
+    // The text the receipt prints as 内容8 (session LinShi).
+    virtual QString receiptText() const = 0;
+    // The window's own figures after the common totals are shown.
+    virtual void showOwnTotals(const Till::Totals &totals) { Q_UNUSED(totals); }
+    virtual void resetOwnBoxes() {}
+
+    // The footer: the memo, the figures in rows of four in the order given,
+    // then the row of the window's own controls, "打印小票" and the buttons.
+    void buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls);
+    static QLabel *figure(const QString &name, const QString &text);
+
+    MemberPanel *member() const { return m_member; }
+    QLineEdit *tenderBox() const { return m_tender; }
+    QLabel *quantityFigure() const { return m_quantity; }
+    QLabel *amountFigure() const { return m_amount; }
+    QLabel *discountFigure() const { return m_discount; }
+    QLabel *payableFigure() const { return m_payable; }
+    QLabel *capitalsFigure() const { return m_capitals; }
+
+private:
+    void addProduct(const ProductForLine &product);
+    void giveUp();
+    void reset();
+    void printReceipt(const Till::Document &posted, const QString &number);
+
+    Texts m_texts;
+    MemberPanel *m_member = nullptr;
+    QPlainTextEdit *m_memo = nullptr;
+    QLabel *m_quantity = nullptr;
+    QLabel *m_amount = nullptr;
+    QLabel *m_discount = nullptr;
+    QLabel *m_payable = nullptr;
+    QLabel *m_capitals = nullptr;
+    QLineEdit *m_tender = nullptr;
+    QCheckBox *m_print = nullptr;
+    bool m_settling = false;
+};
