@@ -72,6 +72,7 @@ MemberPanel::MemberPanel(QWidget *parent)
     m_remark->hide();
 
     auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("会员查找")));
     searchRow->addWidget(m_search, 1);
     for (QPushButton *b : {find, advanced, detail, reset})
         searchRow->addWidget(b);

@@ -115,15 +115,21 @@ void TillWindow::buildFooter(const QList<std::pair<QString, QWidget *>> &figures
     m_print->setChecked(true);
     controls->addWidget(m_print);
     controls->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     auto *settle = button(m_texts.settleButton, QStringLiteral("BJieSuan"));
     auto *giveUp = button(QStringLiteral("放  弃  F2"), QStringLiteral("BFangQi"));
     auto *close = button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
     connect(settle, &QPushButton::clicked, this, &TillWindow::settle);
     connect(giveUp, &QPushButton::clicked, this, &TillWindow::giveUp);
     connect(close, &QPushButton::clicked, this, &TillWindow::askToClose);
-    for (QPushButton *b : {settle, giveUp, close})
-        controls->addWidget(b);
-    layout->addLayout(controls, 1 + (int(figures.size()) + 3) / 4, 0, 1, 8);
+    for (QPushButton *b : {settle, giveUp, close}) {
+        b->setMinimumWidth(110);
+        buttons->addWidget(b);
+    }
+    const int row = 1 + (int(figures.size()) + 3) / 4;
+    layout->addLayout(controls, row, 0, 1, 8);
+    layout->addLayout(buttons, row + 1, 0, 1, 8);
     body()->addWidget(panel);
 
     // The page's keys, wherever the focus is on it; another tab keeps its own.

@@ -110,8 +110,11 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
     // The body row holds the tree pane, its toggle and the list: the pick button goes before the list.
     if (auto *body = qobject_cast<QHBoxLayout *>(outer->itemAt(options.searchRowOutside ? 1 : 2)->layout()))
         body->insertWidget(2, m_pick);
-    if (options.tillList)
+    if (options.tillList) {
         findChild<QToolButton *>(QStringLiteral("BZheDie"))->click();
+        // Half a window wide: the status line wraps instead of widening the page.
+        statusLabel()->setWordWrap(true);
+    }
     if (options.relistsWhenEmptied)
         followEmptiedBox();
 }

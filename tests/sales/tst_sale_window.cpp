@@ -6,11 +6,14 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "text_formats.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace LedgerTables;
@@ -19,6 +22,11 @@ namespace {
 
 const QString Member = QStringLiteral("QH000001");
 const QString Operator = QStringLiteral("YG002");
+
+QString yesterday()
+{
+    return QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+}
 
 void addShop(const ShopFixture &fixture)
 {
@@ -82,6 +90,17 @@ private Q_SLOTS:
     void settleByEachKind_data();
     void settleByEachKind();
     void refusedAccountSaleKeepsTheLines();
+    void lineEntry_data();
+    void lineEntry();
+    void linesPastFiftyAreKept();
+    void removeTakesExactlyTheCurrentLine();
+    void refusedSettlementKeepsEverything_data();
+    void refusedSettlementKeepsEverything();
+    void accountSaleOnTheLastDayOfItsExpiry();
+    void settlesOnceWhateverArrivesMeanwhile();
+    void failedPrintKeepsTheSaleBookedOnce();
+    void takenNumberMovesToTheNextFree();
+    void focusFollowsTheCashier();
 };
 
 void tst_SaleWindow::init()
@@ -213,6 +232,249 @@ void tst_SaleWindow::refusedAccountSaleKeepsTheLines()
     QCOMPARE(messages.texts().last(), "当前会员余额不足");
     QCOMPARE(LedgerSnapshot::take(fixture.shop()), before);
     QCOMPARE(w.cell(2, DocumentGrid::CodeColumn), "P30");
+}
+
+void tst_SaleWindow::lineEntry_data()
+{
+    QTest::addColumn<bool>("onlyOneProduct");
+    QTest::addColumn<QStringList>("scans");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("exact code twice") << false << QStringList{"P30", "P30"} << QStringList{"P30", "P30"} << 3;
+    QTest::newRow("unknown code") << false << QStringList{"NOPE"} << QStringList{} << 0;
+    QTest::newRow("name with one hit") << false << QStringList{"巾"} << QStringList{"P77"} << 1;
+    QTest::newRow("short code with one hit") << false << QStringList{"nbs"} << QStringList{"P50"} << 1;
+    QTest::newRow("text with several hits") << false << QStringList{"P"} << QStringList{} << 3;
+    QTest::newRow("apostrophe") << false << QStringList{"奶'"} << QStringList{"P30"} << 1;
+    QTest::newRow("empty Enter, one product") << true << QStringList{"", ""} << QStringList{} << 1;
+}
+
+// Enter in the search box: an exact code or a single hit adds a line of one
+// unit, anything else only lists; none of it opens a dialog.
+void tst_SaleWindow::lineEntry()
+{
+    QFETCH(bool, onlyOneProduct);
+    QFETCH(QStringList, scans);
+    QFETCH(QStringList, lines);
+    QFETCH(int, listed);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    if (onlyOneProduct)
+        fixture.exec("DELETE FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao<>'P30'");
+    Window w;
+    for (const QString &scan : scans)
+        w.scan(scan);
+
+    QStringList codes;
+    for (int row = 0; !w.cell(row, DocumentGrid::CodeColumn).isEmpty(); ++row)
+        codes << w.cell(row, DocumentGrid::CodeColumn);
+    QCOMPARE(codes, lines);
+    QCOMPARE(w.window.findChild<QTableWidget *>("ListView1")->rowCount(), listed);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void tst_SaleWindow::linesPastFiftyAreKept()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    for (int i = 0; i < 51; ++i)
+        w.scan("P77");
+    QCOMPARE(w.cell(50, DocumentGrid::CodeColumn), "P77");
+    QCOMPARE(w.label("LHeJuShuLiang"), "51");
+    QCOMPARE(w.label("LHeJiJinE"), "357.00");
+    QCOMPARE(w.window.document().lines.size(), 51);
+}
+
+void tst_SaleWindow::removeTakesExactlyTheCurrentLine()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    for (int i = 0; i < 50; ++i)
+        w.scan(i == 20 ? "P50" : "P77");
+    w.grid()->setCurrentCell(20, DocumentGrid::CodeColumn);
+    messages.queueAnswer(true);
+    w.window.findChild<QAction *>("ShanChu")->trigger();
+
+    QCOMPARE(messages.texts(), QStringList{"是否删除当前产品"});
+    QCOMPARE(w.window.document().lines.size(), 49);
+    QCOMPARE(w.cell(20, DocumentGrid::CodeColumn), "P77");
+    QCOMPARE(w.cell(48, DocumentGrid::CodeColumn), "P77");
+    QCOMPARE(w.cell(49, DocumentGrid::CodeColumn), QString());
+    QCOMPARE(w.label("LHeJiJinE"), "343.00");
+}
+
+void tst_SaleWindow::refusedSettlementKeepsEverything_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("balance 71.99 for 72.00")
+        << "账户结算" << "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=71.99" << "当前会员余额不足";
+    QTest::newRow("expired yesterday")
+        << "账户结算" << "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_YouXiaoQiXian='" + yesterday() + "'"
+        << "当前会员已过期，不能进行账户结算";
+    QTest::newRow("member deleted, account") << "账户结算" << "DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB" << "会员不存在";
+    QTest::newRow("member deleted, cash") << "现金结算" << "DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB" << "会员不存在";
+    QTest::newRow("statistics unwritable")
+        << "微信结算" << "ALTER TABLE XSYW_ChanPinChuRuKuTongJi_SJB RENAME TO TJ_Gone" << "产品销售失败";
+}
+
+// Whatever another workstation changed after the member was shown, a refused
+// or failed settlement writes nothing and keeps the lines for another try.
+void tst_SaleWindow::refusedSettlementKeepsEverything()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=500");
+    Window w;
+    w.findMember(Member);
+    w.scan("P30");
+    w.scan("P50");
+    QCOMPARE(w.label("LYingfuJine"), "72.00");
+    QCOMPARE(w.label("LYingFu"), "柒十贰元");
+    w.choose(kind);
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    const QString title = w.window.windowTitle();
+    fixture.exec(meanwhile);
+    messages.queueAnswer(true);
+    w.settle();
+    if (meanwhile.startsWith("ALTER"))
+        fixture.exec("ALTER TABLE TJ_Gone RENAME TO XSYW_ChanPinChuRuKuTongJi_SJB");
+
+    QCOMPARE(messages.lastText(), message);
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.rows.value(Documents), 0);
+    QCOMPARE(change.rows.value(OperationLog), 0);
+    QCOMPARE(change.moneyHeld, Money());
+    QVERIFY2(change.stock.isEmpty() && change.memberPoints.isEmpty(), qPrintable(change.describe()));
+    QCOMPARE(w.window.document().lines.size(), 2);
+    QCOMPARE(w.window.windowTitle(), title);
+}
+
+void tst_SaleWindow::accountSaleOnTheLastDayOfItsExpiry()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=72, KH_YouXiaoQiXian=?",
+                 {TextFormats::today()});
+    Window w;
+    w.findMember(Member);
+    w.scan("P30");
+    w.scan("P50");
+    w.choose("账户结算");
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.memberBalance, (QMap<QString, Money>{{Member, -72_yuan}}));
+    QCOMPARE(change.memberPoints, (QMap<QString, Money>{{Member, 72_yuan}}));
+    QCOMPARE(change.moneyHeld, Money());
+}
+
+// A second F1 from inside the question or the print prompt, and a double
+// click on the button, all land while the first settlement runs.
+void tst_SaleWindow::settlesOnceWhateverArrivesMeanwhile()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    w.scan("P30");
+    auto *settleButton = w.window.findChild<QPushButton *>("BJieSuan");
+    messages.beforeNextAnswer([&] {
+        w.settle();
+        QTest::mouseDClick(settleButton, Qt::LeftButton);
+    });
+    TGGShiWu::setPrintHandler([&](const PrintRequest &) {
+        w.settle();
+        settleButton->click();
+        return true;
+    });
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    QTest::mouseClick(settleButton, Qt::LeftButton);
+
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.rows.value(Documents), 1);
+    QCOMPARE(change.moneyHeld, 30_yuan);
+    QCOMPARE(messages.texts(), QStringList{"是否确定现金结算"});
+}
+
+void tst_SaleWindow::failedPrintKeepsTheSaleBookedOnce()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    w.scan("P30");
+    TGGShiWu::setPrintHandler([](const PrintRequest &) { return false; });
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+    messages.queueAnswer(true);
+    w.settle();
+
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.rows.value(Documents), 1);
+    QCOMPARE(change.moneyHeld, 30_yuan);
+    QVERIFY2(messages.texts().contains(TGGShiWu::messageText("#008")), qPrintable(messages.texts().join('|')));
+    QVERIFY(!messages.texts().contains("产品销售失败"));
+    QCOMPARE(messages.lastText(), "销售数量金额不能为空");
+    QCOMPARE(w.label("LHeJiJinE"), "0.00");
+}
+
+// Another till stored a document under the number this one shows: the sale
+// goes under the next free number, which the caption then shows.
+void tst_SaleWindow::takenNumberMovesToTheNextFree()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    const QString shown = w.window.documentNumber();
+    QCOMPARE(w.window.windowTitle(), "销售单-" + shown);
+    w.scan("P30");
+    fixture.exec("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing) VALUES(?,?)", {shown, "销售"});
+    QString stored;
+    TGGShiWu::setPrintHandler([&](const PrintRequest &) {
+        stored = w.window.windowTitle();
+        return true;
+    });
+    messages.queueAnswer(true);
+    w.settle();
+
+    QVERIFY(stored.startsWith("销售单-XS"));
+    QVERIFY2(stored != "销售单-" + shown, qPrintable(stored));
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", {stored.mid(4)}).toInt(),
+             1);
+}
+
+void tst_SaleWindow::focusFollowsTheCashier()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addShop(fixture);
+    Window w;
+    QLineEdit *memberBox = w.window.findChild<QLineEdit *>("EHuiYuanchaXun");
+    QVERIFY(memberBox->hasFocus());
+    w.findMember(Member);
+    QVERIFY(w.search()->hasFocus());
+    w.scan("P30");
+    QVERIFY(w.search()->hasFocus());
+    messages.queueAnswer(true);
+    w.settle();
+    QVERIFY(memberBox->hasFocus());
 }
 
 QTEST_MAIN(tst_SaleWindow)

@@ -129,6 +129,8 @@ QVariant ShopFixture::value(const QString &statement, const QVariantList &values
 void ShopFixture::exec(const QString &statement, const QVariantList &values) const
 {
     QSqlQuery query(shop());
-    if (!Sql::exec(query, statement, values))
+    // PostgreSQL cannot prepare schema changes: those run as they are.
+    const bool ok = values.isEmpty() ? query.exec(statement) : Sql::exec(query, statement, values);
+    if (!ok)
         qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
 }
