@@ -80,6 +80,8 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
 
     for (auto signal : {&ProductFinder::scanned, &ProductFinder::singleMatch, &ProductFinder::picked})
         connect(finder(), signal, this, &TillWindow::addProduct);
+    // A search's one hit empties the box as a scanned code does.
+    connect(finder(), &ProductFinder::singleMatch, finder()->searchBox(), &QLineEdit::clear);
     connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
     addGridAction(QStringLiteral("删除"), QStringLiteral("ShanChu"), QStringLiteral("是否删除当前产品"), [this] {
         grid()->removeLine(grid()->currentRow());

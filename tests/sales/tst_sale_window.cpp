@@ -6,6 +6,7 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "till_shop.h"
 #include "text_formats.h"
 
 #include <QAction>
@@ -20,62 +21,13 @@ using namespace LedgerTables;
 
 namespace {
 
-const QString Member = QStringLiteral("QH000001");
-const QString Operator = QStringLiteral("YG002");
+using namespace TillShop;
+using Window = TillShop::Driver<THChanPinXiaoShouGuanLi>;
 
 QString yesterday()
 {
     return QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
 }
-
-void addShop(const ShopFixture &fixture)
-{
-    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_ShouJi,KH_DangQianYuCun,"
-                 "KH_DangQianJiFen,KH_ZongJiFen) VALUES(?,?,?,?,?,?)",
-                 {Member, "王'小丫", "13800000000", "71.99", "0", "0"});
-    fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_YeWuJinE) VALUES(?,?,?)",
-                 {Operator, "李收银", "0"});
-    const QString product = "INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_MingCheng,CP_JianMa,"
-                            "CP_XiaoShouJia,CP_PiFaJia,CP_ShuLiang) VALUES(?,?,?,?,?,?)";
-    fixture.exec(product, {"P30", "奶'瓶", "NP", "30", "27", "5"});
-    fixture.exec(product, {"P50", "尿不湿", "NBS", "50", "45", "0"});
-    fixture.exec(product, {"P77", "湿巾", "SJ", "7", QVariant(QMetaType(QMetaType::QString)), "3"});
-}
-
-struct Window
-{
-    THChanPinXiaoShouGuanLi window;
-
-    Window()
-    {
-        window.loadNow();
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-    }
-    DocumentGrid *grid() const { return window.findChild<DocumentGrid *>("StringGrid1"); }
-    QLineEdit *search() const { return window.findChild<QLineEdit *>("EChanXun"); }
-    QString label(const char *name) const { return window.findChild<QLabel *>(name)->text(); }
-    QString cell(int row, int column) const { return grid()->cell(row, column); }
-    void scan(const QString &text) const
-    {
-        search()->setText(text);
-        QTest::keyClick(search(), Qt::Key_Return);
-    }
-    void findMember(const QString &text) const
-    {
-        QLineEdit *box = window.findChild<QLineEdit *>("EHuiYuanchaXun");
-        box->setText(text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    void choose(const QString &kind) const
-    {
-        for (QRadioButton *radio : window.findChildren<QRadioButton *>())
-            if (radio->text() == kind)
-                radio->click();
-    }
-    void settle() const { QTest::keyClick(search(), Qt::Key_F1); }
-};
 
 } // namespace
 
@@ -115,7 +67,7 @@ void tst_SaleWindow::scannedCodesAddLinesOfOne()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     w.scan("P30");
     w.scan("P30");
@@ -138,7 +90,7 @@ void tst_SaleWindow::memberPricesCountOnlyForLaterLines()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     w.scan("P30");
     w.findMember("13800000000");
@@ -173,7 +125,7 @@ void tst_SaleWindow::settleByEachKind()
     QFETCH(bool, member);
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     if (member)
         w.findMember(Member);
@@ -216,7 +168,7 @@ void tst_SaleWindow::refusedAccountSaleKeepsTheLines()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     w.findMember(Member);
     w.scan("P30");
@@ -259,7 +211,7 @@ void tst_SaleWindow::lineEntry()
     QFETCH(int, listed);
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     if (onlyOneProduct)
         fixture.exec("DELETE FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao<>'P30'");
     Window w;
@@ -278,7 +230,7 @@ void tst_SaleWindow::linesPastFiftyAreKept()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     for (int i = 0; i < 51; ++i)
         w.scan("P77");
@@ -292,7 +244,7 @@ void tst_SaleWindow::removeTakesExactlyTheCurrentLine()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     for (int i = 0; i < 50; ++i)
         w.scan(i == 20 ? "P50" : "P77");
@@ -333,7 +285,7 @@ void tst_SaleWindow::refusedSettlementKeepsEverything()
     QFETCH(QString, message);
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=500");
     Window w;
     w.findMember(Member);
@@ -364,7 +316,7 @@ void tst_SaleWindow::accountSaleOnTheLastDayOfItsExpiry()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=72, KH_YouXiaoQiXian=?",
                  {TextFormats::today()});
     Window w;
@@ -388,7 +340,7 @@ void tst_SaleWindow::settlesOnceWhateverArrivesMeanwhile()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     w.scan("P30");
     auto *settleButton = w.window.findChild<QPushButton *>("BJieSuan");
@@ -415,7 +367,7 @@ void tst_SaleWindow::failedPrintKeepsTheSaleBookedOnce()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     w.scan("P30");
     TGGShiWu::setPrintHandler([](const PrintRequest &) { return false; });
@@ -440,7 +392,7 @@ void tst_SaleWindow::takenNumberMovesToTheNextFree()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     const QString shown = w.window.documentNumber();
     QCOMPARE(w.window.windowTitle(), "销售单-" + shown);
@@ -464,7 +416,7 @@ void tst_SaleWindow::focusFollowsTheCashier()
 {
     ScriptedMessages messages;
     ShopFixture fixture;
-    addShop(fixture);
+    TillShop::add(fixture);
     Window w;
     QLineEdit *memberBox = w.window.findChild<QLineEdit *>("EHuiYuanchaXun");
     QVERIFY(memberBox->hasFocus());

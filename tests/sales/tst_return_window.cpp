@@ -1,0 +1,161 @@
+#include "ledger_snapshot.h"
+#include "money_literal.h"
+#include "print_tables.h"
+#include "return_window.h"
+#include "scripted_messages.h"
+#include "session.h"
+#include "shared_routines.h"
+#include "till_shop.h"
+
+#include <QTableWidget>
+
+using namespace LedgerTables;
+using namespace TillShop;
+using Window = TillShop::Driver<THChanPinTuiHuoGuanLi>;
+
+class tst_ReturnWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void returnBooksTheRefund_data();
+    void returnBooksTheRefund();
+    void refusedReturnWritesNothing_data();
+    void refusedReturnWritesNothing();
+    void emptiedBoxListsAgainWithoutAdding();
+};
+
+void tst_ReturnWindow::init()
+{
+    session() = Session();
+    session().CaoZuoYuanID = Operator;
+    session().CaoZuoYuan = "李收银";
+    TGGShiWu::setPrintHandler([](const PrintRequest &) { return true; });
+}
+
+void tst_ReturnWindow::returnBooksTheRefund_data()
+{
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<QString>("refund");
+    QTest::addColumn<Money>("lostPoints");
+    QTest::newRow("no member, 50.00") << false << "50.00" << Money();
+    QTest::newRow("member, 49.60") << true << "49.60" << 50_yuan;
+    QTest::newRow("member, refund 0") << true << "0" << Money();
+    QTest::newRow("more than due") << false << "60" << Money();
+}
+
+// The refund as typed leaves the cashier's takings and both journals; the
+// stock comes back; a member loses the points of the refund from the current
+// points only. The receipt carries no sale figures.
+void tst_ReturnWindow::returnBooksTheRefund()
+{
+    QFETCH(bool, member);
+    QFETCH(QString, refund);
+    QFETCH(Money, lostPoints);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=100, KH_ZongJiFen=300");
+    Window w;
+    w.scan("P50");
+    if (member)
+        w.findMember(Member);
+    QCOMPARE(w.label("LYingfuJine"), "50.00");
+    QCOMPARE(w.tender()->text(), "50.00");
+    w.tender()->setText(refund);
+    std::optional<PrintData> printed;
+    TGGShiWu::setPrintHandler([&](const PrintRequest &request) {
+        printed = PrintData::load(TTData::instance().LSsjdb());
+        return request.MoBan == "产品退货单";
+    });
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(messages.texts(), QStringList{"是否确定当前会员现金退货"});
+    const Money r = Money::parse(refund).value();
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.stock, (QMap<QString, Money>{{"P50", 1_yuan}}));
+    QCOMPARE(change.moneyHeld, Money() - r);
+    QCOMPARE(change.employeeCash.value(Operator), Money() - r);
+    QCOMPARE(change.rows.value(Documents), 1);
+    QCOMPARE(change.rows.value(CompanyJournal), 1);
+    QCOMPARE(change.rows.value(EmployeeJournal), 1);
+    QCOMPARE(change.rows.value(OperationLog), 1);
+    QCOMPARE(change.memberPoints.value(Member), Money() - lostPoints);
+    QVERIFY(change.memberTotalPoints.isEmpty());
+    QCOMPARE(fixture.value("SELECT LS_ZhiChuJine FROM XTWH_GongSiLiuShuiXiangXi_SJB").toString().toDouble(),
+             r.toString().toDouble());
+    QCOMPARE(fixture.value("SELECT BD_LeiXing FROM XSYW_KuCunBianDing_SJB").toString(), "退货");
+
+    QVERIFY(printed);
+    QCOMPARE(printed->header.value("子标题名称"), "产品退货单");
+    QCOMPARE(printed->header.value("内容4"), "50.00元");
+    for (const char *leftOver : {"内容5", "内容6", "内容7"})
+        QCOMPARE(printed->header.value(leftOver), QString());
+    QCOMPARE(printed->header.value("内容8"), "现金结算");
+    QVERIFY(w.window.windowTitle().startsWith("退货单-TH"));
+    QCOMPARE(w.label("LYingfuJine"), "0.00");
+}
+
+void tst_ReturnWindow::refusedReturnWritesNothing_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("refund");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty refund") << "P50" << "" << "请输入正确的金额";
+    QTest::newRow("no number") << "P50" << "5O" << "请输入正确的金额";
+    QTest::newRow("negative") << "P50" << "-50" << "请输入正确的金额";
+    QTest::newRow("all lines at 0.00") << "P00" << "0" << "退货数量金额不能为空";
+}
+
+void tst_ReturnWindow::refusedReturnWritesNothing()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, refund);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_MingCheng,CP_XiaoShouJia) "
+                 "VALUES('P00','赠品','0')");
+    Window w;
+    w.scan(code);
+    w.tender()->setText(refund);
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(LedgerSnapshot::take(fixture.shop()), before);
+    QCOMPARE(w.cell(0, DocumentGrid::CodeColumn), code);
+}
+
+// The list shows every product again once the box is empty, a moment later;
+// the relisting never adds a product, even in a one-product catalogue.
+void tst_ReturnWindow::emptiedBoxListsAgainWithoutAdding()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    auto *list = w.window.findChild<QTableWidget *>("ListView1");
+    w.scan("巾");
+    QCOMPARE(w.cell(0, DocumentGrid::CodeColumn), "P77");
+    QCOMPARE(list->rowCount(), 1);
+    QTRY_COMPARE(list->rowCount(), 3);
+    QCOMPARE(w.cell(1, DocumentGrid::CodeColumn), QString());
+
+    fixture.exec("DELETE FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao<>'P30'");
+    w.scan("P30");
+    w.search()->setText("x");
+    w.search()->clear();
+    QTest::qWait(600);
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(w.window.document().lines.size(), 2);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+QTEST_MAIN(tst_ReturnWindow)
+#include "tst_return_window.moc"
