@@ -22,7 +22,7 @@ namespace {
 
 constexpr int Products = 100000;
 constexpr int SaleLines = 5;
-constexpr int PostingTurns = 21;
+constexpr int PostingTurns = 51;
 constexpr int LookupTurns = 201;
 constexpr int WindowSales = 21;
 constexpr int WindowLines = 50;
@@ -196,7 +196,8 @@ double median(std::vector<double> samples)
 }
 
 // Code + Enter in EChanXun until the line, its member discount and the totals
-// are in the shown window and painted; each sale starts from an empty grid.
+// are set, and until the window has painted them; each sale starts from an
+// empty grid, as after a settled sale.
 void measureWindow(const QString &engine)
 {
     THChanPinXiaoShouGuanLi window;
@@ -210,7 +211,7 @@ void measureWindow(const QString &engine)
     auto *grid = window.findChild<DocumentGrid *>(QStringLiteral("StringGrid1"));
     auto *amount = window.findChild<QLabel *>(QStringLiteral("LHeJiJinE"));
     auto *payable = window.findChild<QLabel *>(QStringLiteral("LYingfuJine"));
-    std::vector<double> all, first, last;
+    std::vector<double> handled, painted, first, last;
     int next = 0;
     for (int sale = 0; sale < WindowSales; ++sale) {
         grid->clearLines();
@@ -218,24 +219,26 @@ void measureWindow(const QString &engine)
         for (int line = 0; line < WindowLines; ++line) {
             const QString code = productCode(60000 + ++next);
             box->setText(code);
-            const double micros = medianMicros(1, [&] {
-                QTest::keyClick(box, Qt::Key_Return);
-                QCoreApplication::processEvents();
-            });
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(box, Qt::Key_Return);
+            handled.push_back(timer.nsecsElapsed() / 1000.0);
+            QCoreApplication::processEvents();
+            painted.push_back(timer.nsecsElapsed() / 1000.0);
             if (grid->cell(line, DocumentGrid::CodeColumn) != code
                 || grid->cell(line, DocumentGrid::DescriptionColumn) != QLatin1String("1.50")
                 || amount->text() != Money::fromCents(1250 * (line + 1)).toString()
                 || payable->text() != Money::fromCents(1100 * (line + 1)).toString())
                 qFatal("line %d of sale %d is not shown with its totals", line + 1, sale + 1);
-            all.push_back(micros);
             if (line == 0)
-                first.push_back(micros);
+                first.push_back(painted.back());
             if (line == WindowLines - 1)
-                last.push_back(micros);
+                last.push_back(painted.back());
         }
     }
-    printRow(engine, QStringLiteral("window: code + Enter to line and totals"), median(all), 0);
-    printRow(engine, QStringLiteral("window: 1st line of a sale"), median(first), 0);
+    printRow(engine, QStringLiteral("window: Enter to line and totals set"), median(handled), 0);
+    printRow(engine, QStringLiteral("window: Enter to line and totals painted"), median(painted), 0);
+    printRow(engine, QStringLiteral("window: 1st line of a sale, painted"), median(first), 0);
     printRow(engine, QStringLiteral("window: 50th line of a sale (vs 1st)"), median(last), median(first));
 }
 
