@@ -32,46 +32,11 @@ QSqlDatabase shop()
     return QSqlDatabase::database(QStringLiteral("Adata"), false);
 }
 
-QString code(int i)
-{
-    return QStringLiteral("CP%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-// Every tenth product at or under its limit.
-bool fill(DatabaseKind kind)
-{
-    QSqlDatabase db = shop();
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO ") + Table
-                   + QStringLiteral("(CP_BianHao,CP_MingCheng,CP_JianMa,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_XiaoShouJia,"
-                                    "CP_ShuLiang,CP_XiaXian,CP_ShuoMing) VALUES(?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 1; i <= Products; ++i) {
-        insert.addBindValue(code(i));
-        insert.addBindValue(QStringLiteral("婴儿用品%1").arg(i));
-        insert.addBindValue(QStringLiteral("YEYP%1").arg(i));
-        insert.addBindValue(QStringLiteral("标准"));
-        insert.addBindValue(QStringLiteral("件"));
-        insert.addBindValue(QStringLiteral("8.00"));
-        insert.addBindValue(QStringLiteral("12.50"));
-        insert.addBindValue(i % 10 == 0 ? QStringLiteral("3") : QStringLiteral("40"));
-        insert.addBindValue(QStringLiteral("5"));
-        insert.addBindValue(QString());
-        if (!insert.exec()) {
-            QTextStream(stderr) << insert.lastError().text() << Qt::endl;
-            return false;
-        }
-    }
-    db.commit();
-    QSqlQuery(db).exec(kind == DatabaseKind::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
-    return true;
-}
-
 QList<DocumentLine> lines()
 {
     QList<DocumentLine> lines;
     for (int i = 1; i <= Lines; ++i)
-        lines << DocumentLine{code(i * 1000 + 7), QStringLiteral("婴儿用品"), Money::fromCents(300), Money::fromCents(800),
+        lines << DocumentLine{productCode(i * 1000 + 7), QStringLiteral("婴儿用品"), Money::fromCents(300), Money::fromCents(800),
                               QStringLiteral("说明")};
     return lines;
 }
@@ -80,80 +45,59 @@ QList<DocumentLine> lines()
 class RawStockIn
 {
 public:
-    RawStockIn()
-    {
-        const QSqlDatabase db = shop();
-        m_begin = SqlDialect::of(db).beginWrite();
-        prepare(m_taken, QStringLiteral("SELECT 1 FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=? UNION ALL SELECT 1 FROM "
-                                        "XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=? UNION ALL SELECT 1 FROM "
-                                        "YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?"));
-        prepare(m_header, QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,"
-                                         "BD_YeWuYuanID,BD_YeWuID,BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,"
-                                         "BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,BD_ShouKuanZhangHu,BD_HeJiShuLiAng,"
-                                         "BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,BD_JieSuanQiXian,"
-                                         "BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
-                                         "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        prepare(m_stock, QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=CP_ShuLiang+?,"
-                                        "CP_ShiJian=? WHERE CP_BianHao=?"));
-        prepare(m_line, QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,"
-                                       "XX_ShuLiang,XX_DanJia,XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,"
-                                       "XX_BeiZhu,XX_ShiJian,XX_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"));
-        prepare(m_statistic, QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,"
-                                            "TJ_KeHuID,TJ_LeiBieID,TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,"
-                                            "TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,TJ_RiQi) "
-                                            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        prepare(m_log, QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,"
-                                      "JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) "
-                                      "VALUES(?,?,?,?,?,?,?,?)"));
-    }
-
     void post(const QString &number, const QList<DocumentLine> &lines)
     {
-        QSqlQuery control(shop());
-        control.exec(m_begin);
+        m_statements.begin();
         const QString now = TextFormats::now();
         const QString today = TextFormats::today();
-        run(m_taken, {number, number, number});
-        run(m_header, {number, QStringLiteral("入库"), QStringLiteral("YG001"), QStringLiteral("YG001"),
-                       QStringLiteral("DW001"), QString(), today, QString(), QStringLiteral("0.00"),
-                       QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("管理员"),
-                       QStringLiteral("150.00"), QStringLiteral("1200.00"), QStringLiteral("1200.00"),
-                       QStringLiteral("1200.00"), QStringLiteral("1200.00"), today, QStringLiteral("1200.00"), QString(),
-                       QString(), now, today});
+        m_statements.run(Taken, {number, number, number});
+        m_statements.run(Header, {number, QStringLiteral("入库"), QStringLiteral("YG001"), QStringLiteral("YG001"),
+                                  QStringLiteral("DW001"), QString(), today, QString(), QStringLiteral("0.00"),
+                                  QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"),
+                                  QStringLiteral("管理员"), QStringLiteral("150.00"), QStringLiteral("1200.00"),
+                                  QStringLiteral("1200.00"), QStringLiteral("1200.00"), QStringLiteral("1200.00"), today,
+                                  QStringLiteral("1200.00"), QString(), QString(), now, today});
         for (const DocumentLine &line : lines) {
             const QString amount = line.amount().toString();
-            run(m_stock, {line.quantity.toString(), now, line.code});
-            run(m_line, {number, line.code, line.quantity.toString(), line.price.toString(), amount,
-                         QStringLiteral("0"), QStringLiteral("0"), today, line.description, QString(), now, today});
-            run(m_statistic, {number, QStringLiteral("YG001"), QStringLiteral("DW001"), QStringLiteral("入库"),
-                              line.code, line.quantity.toString(), line.price.toString(), amount,
-                              TextFormats::yearText(), TextFormats::monthText(), TextFormats::dayText(), line.description,
-                              QString(), now, today});
+            m_statements.run(Stock, {line.quantity.toString(), now, line.code});
+            m_statements.run(Line, {number, line.code, line.quantity.toString(), line.price.toString(), amount,
+                                    QStringLiteral("0"), QStringLiteral("0"), today, line.description, QString(), now,
+                                    today});
+            m_statements.run(Statistic, {number, QStringLiteral("YG001"), QStringLiteral("DW001"), QStringLiteral("入库"),
+                                         line.code, line.quantity.toString(), line.price.toString(), amount,
+                                         TextFormats::yearText(), TextFormats::monthText(), TextFormats::dayText(),
+                                         line.description, QString(), now, today});
         }
-        run(m_log, {QStringLiteral("YG001"), QStringLiteral("产品入库管理"), QStringLiteral("产品批量入库"),
-                    QStringLiteral("入库成功"), QStringLiteral("单号：") + number, now, today, QString()});
-        if (!control.exec(QStringLiteral("COMMIT")))
-            qFatal("raw stock-in did not commit");
+        m_statements.run(Log, {QStringLiteral("YG001"), QStringLiteral("产品入库管理"), QStringLiteral("产品批量入库"),
+                               QStringLiteral("入库成功"), QStringLiteral("单号：") + number, now, today, QString()});
+        m_statements.commit();
     }
 
 private:
-    static void prepare(QSqlQuery &query, const QString &statement)
-    {
-        query = QSqlQuery(shop());
-        if (!query.prepare(statement))
-            qFatal("%s", qPrintable(query.lastError().text()));
-    }
-    static void run(QSqlQuery &query, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        if (!query.exec())
-            qFatal("%s", qPrintable(query.lastError().text()));
-        query.finish();
-    }
-
-    QString m_begin;
-    QSqlQuery m_taken, m_header, m_stock, m_line, m_statistic, m_log;
+    enum { Taken, Header, Stock, Line, Statistic, Log };
+    PreparedStatements m_statements{{
+        QStringLiteral("SELECT 1 FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=? UNION ALL SELECT 1 FROM "
+                       "XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=? UNION ALL SELECT 1 FROM "
+                       "YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?"),
+        QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,"
+                       "BD_YeWuYuanID,BD_YeWuID,BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,"
+                       "BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,BD_ShouKuanZhangHu,BD_HeJiShuLiAng,"
+                       "BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,BD_JieSuanQiXian,"
+                       "BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
+                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=CP_ShuLiang+?,"
+                       "CP_ShiJian=? WHERE CP_BianHao=?"),
+        QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,"
+                       "XX_ShuLiang,XX_DanJia,XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,"
+                       "XX_BeiZhu,XX_ShiJian,XX_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,"
+                       "TJ_KeHuID,TJ_LeiBieID,TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,"
+                       "TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,TJ_RiQi) "
+                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,"
+                       "JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) "
+                       "VALUES(?,?,?,?,?,?,?,?)"),
+    }};
 };
 
 void measureStockIn(const QString &engine)
@@ -189,7 +133,7 @@ void measureScanner(const QString &engine)
                    + Table + QStringLiteral(" WHERE CP_BianHao=?"));
     int next = 0;
     const double indexed = medianMicros(Repeats, [&] {
-        lookup.bindValue(0, code(50000 + ++next));
+        lookup.bindValue(0, productCode(50000 + ++next));
         if (!lookup.exec() || !lookup.next())
             qFatal("indexed lookup found nothing");
         QStringList values;
@@ -203,12 +147,12 @@ void measureScanner(const QString &engine)
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("EChanXun"));
     auto *grid = window.findChild<DocumentGrid *>(QStringLiteral("StringGrid1"));
     const double scanned = medianMicros(Repeats, [&] {
-        box->setText(code(60000 + ++next));
+        box->setText(productCode(60000 + ++next));
         QTest::keyClick(box, Qt::Key_Return);
         if (!box->text().isEmpty())
             qFatal("scan added no line");
     });
-    if (grid->rowOfCode(code(60000 + next)) < 0)
+    if (grid->rowOfCode(productCode(60000 + next)) < 0)
         qFatal("scanned code has no line");
     printRow(engine, QStringLiteral("scan + Enter to the grid line (vs b)"), scanned, indexed);
 }
@@ -227,10 +171,9 @@ void measureLowStock(const QString &engine)
                     + Table + QStringLiteral(" WHERE COALESCE(CP_XiaXian,0) >= COALESCE(CP_ShuLiang,0)"));
     // Each round replaces 10,000 rows: the two sides take turns, so that the
     // table's growing dead rows weigh on both alike.
-    std::vector<double> direct;
-    std::vector<double> collected;
-    for (int round = 0; round < CollectionRounds; ++round) {
-        direct.push_back(medianMicros(1, [&] {
+    const auto [raw, collected] = medianMicrosInTurns(
+        CollectionRounds,
+        [&] {
             control.exec(begin);
             remove.bindValue(0, QStringLiteral("YG009"));
             collect.bindValue(0, QStringLiteral("YG009"));
@@ -238,17 +181,13 @@ void measureLowStock(const QString &engine)
             if (!remove.exec() || !collect.exec() || collect.numRowsAffected() != Products / 10)
                 qFatal("raw collection failed");
             control.exec(QStringLiteral("COMMIT"));
-        }));
-        collected.push_back(medianMicros(1, [&] {
+        },
+        [] {
             if (LowStock::collect(shop(), QStringLiteral("YG001")) != LowStock::Collection::Collected)
                 qFatal("collection failed");
-        }));
-    }
-    std::sort(direct.begin(), direct.end());
-    std::sort(collected.begin(), collected.end());
-    const double raw = direct.at(direct.size() / 2);
+        });
     printRow(engine, QStringLiteral("(c) engine: DELETE + INSERT ... SELECT"), raw, 0);
-    printRow(engine, QStringLiteral("low-stock collection (vs c)"), collected.at(collected.size() / 2), raw);
+    printRow(engine, QStringLiteral("low-stock collection (vs c)"), collected, raw);
 }
 
 } // namespace
@@ -263,7 +202,8 @@ int main(int argc, char *argv[])
     session().Xing_shu = 30;
     BenchDatabases databases;
     QTextStream(stdout) << "Products: " << Products << ", medians of " << Repeats << " runs (collection: " << CollectionRounds << ")" << Qt::endl;
-    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind) {
+    onBothEngines(databases, [](DatabaseKind kind) { return fillProducts(kind, Products); },
+                  [](const QString &engine, DatabaseKind) {
         measureStockIn(engine);
         measureScanner(engine);
         measureLowStock(engine);

@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "shop_schema.h"
+#include "sql_dialect.h"
 
 #include <QDir>
 #include <QList>
@@ -21,6 +22,17 @@ namespace {
 QString scriptsDir()
 {
     return QStringLiteral(QH_SOURCE_DIR "/scripts");
+}
+
+QSqlDatabase shop()
+{
+    return QSqlDatabase::database(QStringLiteral("Adata"), false);
+}
+
+QString setting(const QString &statement)
+{
+    QSqlQuery query(shop());
+    return query.exec(statement) && query.next() ? query.value(0).toString() : QStringLiteral("?");
 }
 
 QString runScript(const QStringList &arguments)
@@ -121,4 +133,123 @@ void printRow(const QString &engine, const QString &what, double micros, double 
     if (reference > 0)
         out << QString::asprintf("   ratio %.2f", micros / reference);
     out << Qt::endl;
+}
+
+std::pair<double, double> medianMicrosInTurns(int turns, const std::function<void()> &first,
+                                              const std::function<void()> &second)
+{
+    std::vector<double> firsts;
+    std::vector<double> seconds;
+    for (int turn = 0; turn < turns; ++turn) {
+        firsts.push_back(medianMicros(1, first));
+        seconds.push_back(medianMicros(1, second));
+    }
+    std::sort(firsts.begin(), firsts.end());
+    std::sort(seconds.begin(), seconds.end());
+    return {firsts.at(firsts.size() / 2), seconds.at(seconds.size() / 2)};
+}
+
+QString durability(DatabaseKind kind)
+{
+    if (kind == DatabaseKind::SQLite)
+        return QStringLiteral("synchronous=%1 (2 = FULL), journal_mode=%2")
+            .arg(setting(QStringLiteral("PRAGMA synchronous")), setting(QStringLiteral("PRAGMA journal_mode")));
+    return QStringLiteral("fsync=%1, synchronous_commit=%2")
+        .arg(setting(QStringLiteral("SHOW fsync")), setting(QStringLiteral("SHOW synchronous_commit")));
+}
+
+QString productCode(int i)
+{
+    return QStringLiteral("CP%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+bool fillProducts(DatabaseKind kind, int count)
+{
+    QSqlDatabase db = shop();
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_MingCheng,CP_JianMa,"
+                                  "CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_XiaoShouJia,CP_PiFaJia,CP_ShuLiang,CP_XiaXian,"
+                                  "CP_ShuoMing) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 1; i <= count; ++i) {
+        insert.addBindValue(productCode(i));
+        insert.addBindValue(QStringLiteral("婴儿用品%1").arg(i));
+        insert.addBindValue(QStringLiteral("YEYP%1").arg(i));
+        insert.addBindValue(QStringLiteral("标准"));
+        insert.addBindValue(QStringLiteral("件"));
+        insert.addBindValue(QStringLiteral("8.00"));
+        insert.addBindValue(QStringLiteral("12.50"));
+        insert.addBindValue(QStringLiteral("11.00"));
+        insert.addBindValue(i % 10 == 0 ? QStringLiteral("3") : QStringLiteral("40"));
+        insert.addBindValue(QStringLiteral("5"));
+        insert.addBindValue(QString());
+        if (!insert.exec()) {
+            QTextStream(stderr) << insert.lastError().text() << Qt::endl;
+            return false;
+        }
+    }
+    db.commit();
+    QSqlQuery(db).exec(kind == DatabaseKind::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    return true;
+}
+
+PreparedStatements::PreparedStatements(const QStringList &statements)
+    : m_db(shop())
+    , m_begin(SqlDialect::of(m_db).beginWrite())
+{
+    for (const QString &statement : statements) {
+        QSqlQuery &query = m_queries.emplace_back(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(statement))
+            qFatal("%s", qPrintable(query.lastError().text()));
+    }
+}
+
+void PreparedStatements::begin()
+{
+    QSqlQuery control(m_db);
+    if (!control.exec(m_begin))
+        qFatal("%s", qPrintable(control.lastError().text()));
+}
+
+QSqlQuery &PreparedStatements::bound(int index, const QVariantList &values)
+{
+    QSqlQuery &query = m_queries.at(index);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        qFatal("%s", qPrintable(query.lastError().text()));
+    return query;
+}
+
+void PreparedStatements::run(int index, const QVariantList &values)
+{
+    bound(index, values).finish();
+}
+
+bool PreparedStatements::found(int index, const QVariantList &values)
+{
+    QSqlQuery &query = bound(index, values);
+    const bool any = query.next();
+    query.finish();
+    return any;
+}
+
+QVariantList PreparedStatements::row(int index, const QVariantList &values, int columns)
+{
+    QSqlQuery &query = bound(index, values);
+    QVariantList row;
+    if (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            row << query.value(column);
+    }
+    query.finish();
+    return row;
+}
+
+void PreparedStatements::commit()
+{
+    QSqlQuery control(m_db);
+    if (!control.exec(QStringLiteral("COMMIT")))
+        qFatal("%s", qPrintable(control.lastError().text()));
 }

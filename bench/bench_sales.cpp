@@ -1,0 +1,266 @@
+// The till among 100,000 products: a 5-line cash sale with a member through
+// the till posting against the same statements prepared once and run in one
+// transaction; the exact-code lookup the till uses against the indexed SELECT
+// by code; and a code + Enter in the till window to its line and totals, the
+// first and the 50th line of a sale apart. Commits are durable on both engines.
+
+#include "bench_support.h"
+#include "document_grid.h"
+#include "sale_window.h"
+#include "session.h"
+#include "stock_documents.h"
+#include "text_formats.h"
+#include "till_posting.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Products = 100000;
+constexpr int SaleLines = 5;
+constexpr int PostingTurns = 51;
+constexpr int LookupTurns = 201;
+constexpr int WindowSales = 41;
+constexpr int WindowLines = 50;
+const QString Member = QStringLiteral("HY000001");
+const QString MemberName = QStringLiteral("王小丫");
+const QString Employee = QStringLiteral("YG001");
+const QString EmployeeName = QStringLiteral("管理员");
+
+QSqlDatabase shop()
+{
+    return QSqlDatabase::database(QStringLiteral("Adata"), false);
+}
+
+bool fill(DatabaseKind kind)
+{
+    QSqlQuery query(shop());
+    return Sql::exec(query, QStringLiteral("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_ShouJi) "
+                                           "VALUES(?,?,?)"),
+                     {Member, MemberName, QStringLiteral("13800000000")})
+           && Sql::exec(query, QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,"
+                                              "YG_YeWuJinE) VALUES(?,?,?)"),
+                        {Employee, EmployeeName, QStringLiteral("0")})
+           && fillProducts(kind, Products);
+}
+
+// Each posting in a second of its own, as tills posting apart would be.
+QDateTime &clockMoment()
+{
+    static QDateTime moment(QDate(2026, 12, 14), QTime(8, 0));
+    return moment;
+}
+
+// Five products at 12.50, each 1.50 off for the member: 62.50 − 7.50 = 55.00.
+Till::Document cashSale()
+{
+    Till::Document sale;
+    sale.shownNumber = TextFormats::documentNumber(Till::SalePrefix);
+    sale.memberNumber = Member;
+    sale.memberName = MemberName;
+    sale.operatorId = Employee;
+    sale.operatorName = EmployeeName;
+    for (int i = 1; i <= SaleLines; ++i)
+        sale.lines << Till::Line{productCode(30000 + i), QStringLiteral("婴儿用品%1").arg(30000 + i), QStringLiteral("标准"),
+                                 QStringLiteral("件"), Money::fromCents(100), Money::fromCents(1250),
+                                 Money::fromCents(150)};
+    return sale;
+}
+
+// The statements Till::post runs for that sale, in its order, prepared once.
+class RawCashSale
+{
+public:
+    void post(const Till::Document &sale)
+    {
+        const QString number = sale.shownNumber;
+        const QString now = TextFormats::now();
+        const QString today = TextFormats::today();
+        const QString payable = QStringLiteral("55.00");
+        const QString zero = QStringLiteral("0.00");
+        const QString cash = QStringLiteral("现金");
+        const QString income = QStringLiteral("收入");
+        const QString item = QStringLiteral("产品销售");
+        m_statements.begin();
+        if (m_statements.found(Taken, {number, number, number}))
+            qFatal("raw sale found its number taken");
+        m_statements.run(Cashier, {payable, Employee});
+        m_statements.run(EmployeeJournal, {number, income, Employee, number, item, payable, zero, cash, today, payable,
+                                           QString(), now, today, QString()});
+        m_statements.run(Points, {payable, payable, Member});
+        m_statements.run(CompanyJournal, {Employee, number, income, item, MemberName, payable, zero, zero, cash, QString(),
+                                          TextFormats::yearText(), TextFormats::monthText(), TextFormats::dayText(), now,
+                                          today});
+        m_statements.run(Header, {number, QStringLiteral("销售"), Employee, Employee, Member, QString(), today, cash, zero,
+                                  QStringLiteral("7.50"), zero, zero, EmployeeName, QStringLiteral("5.00"),
+                                  QStringLiteral("62.50"), payable, payable, payable, today, payable, QString(), QString(),
+                                  now, today});
+        for (const Till::Line &line : sale.lines) {
+            m_statements.run(Stock, {QStringLiteral("-1.00"), now, line.code});
+            m_statements.run(Line, {number, line.code, QStringLiteral("1.00"), QStringLiteral("12.50"),
+                                    QStringLiteral("12.50"), QStringLiteral("1.50"), QStringLiteral("0"), today, QString(),
+                                    QString(), now, today});
+            m_statements.run(Statistic, {number, Employee, Member, QStringLiteral("销售"), line.code, QStringLiteral("1.00"),
+                                         QStringLiteral("12.50"), QStringLiteral("12.50"), TextFormats::yearText(),
+                                         TextFormats::monthText(), TextFormats::dayText(), QStringLiteral("1.50"), QString(),
+                                         now, today});
+        }
+        m_statements.run(Log, {Employee, QStringLiteral("产品销售管理"), item, QStringLiteral("销售成功"),
+                               QStringLiteral("单号：") + number, now, today, QString()});
+        m_statements.commit();
+    }
+
+private:
+    enum { Taken, Cashier, EmployeeJournal, Points, CompanyJournal, Header, Stock, Line, Statistic, Log };
+    PreparedStatements m_statements{{
+        QStringLiteral("SELECT 1 FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=? "
+                       "UNION ALL SELECT 1 FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=? "
+                       "UNION ALL SELECT 1 FROM YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?"),
+        QStringLiteral("UPDATE YGZL_YuanGongJibenXinXi_SJB SET YG_YeWuJinE=ROUND(COALESCE(YG_YeWuJinE,0)+?,2) "
+                       "WHERE YG_YuanGongID=?"),
+        QStringLiteral("INSERT INTO YGZL_YuanGongShouZhi_SJB(SH_DanHao,SH_LeiBie,SH_YuanGongID,SH_FaPiaoHaoMa,"
+                       "SH_MingCheng,SH_ShouRuJinE,SH_ZhiChuJinE,SH_JieSuanFangShi,SH_KaiPiaoRiQi,SH_KaiPiaoJine,"
+                       "SH_ShuoMing,SH_ShiJian,SH_RiQi,SH_BeiZhu) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=ROUND(COALESCE(KH_DangQianJiFen,0)+?,2),"
+                       "KH_ZongJiFen=ROUND(COALESCE(KH_ZongJiFen,0)+?,2) WHERE KH_BianHao=?"),
+        QStringLiteral("INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,"
+                       "LS_JSMingCheng,LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,"
+                       "LS_YueDu,LS_LRiQi,LS_ShiJian,LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuYuanID,BD_YeWuID,"
+                       "BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,"
+                       "BD_ShouKuanZhangHu,BD_HeJiShuLiAng,BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,"
+                       "BD_JieSuanQiXian,BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
+                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=ROUND(COALESCE(CP_ShuLiang,0)+?,2),"
+                       "CP_ShiJian=? WHERE CP_BianHao=?"),
+        QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,XX_ShuLiang,XX_DanJia,"
+                       "XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,XX_BeiZhu,XX_ShiJian,XX_RiQi) "
+                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,TJ_KeHuID,TJ_LeiBieID,"
+                       "TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,"
+                       "TJ_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,"
+                       "JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) VALUES(?,?,?,?,?,?,?,?)"),
+    }};
+};
+
+void measurePosting(const QString &engine)
+{
+    TextFormats::setClock([] { return clockMoment(); });
+    RawCashSale raw;
+    const auto [direct, posted] = medianMicrosInTurns(
+        PostingTurns,
+        [&] {
+            clockMoment() = clockMoment().addSecs(1);
+            raw.post(cashSale());
+        },
+        [] {
+            clockMoment() = clockMoment().addSecs(1);
+            const PostingOutcome outcome = Till::post(shop(), cashSale());
+            if (!outcome.isCommitted())
+                qFatal("till posting did not commit: %s", qPrintable(outcome.error));
+        });
+    printRow(engine, QStringLiteral("(a) engine: 5-line cash sale, raw"), direct, 0);
+    printRow(engine, QStringLiteral("Till::post, same sale (vs a)"), posted, direct);
+    TextFormats::setClock({});
+}
+
+void measureLookup(const QString &engine)
+{
+    PreparedStatements raw{{QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,"
+                                           "CP_XiaoShouJia,CP_ShuLiang,CP_ShuoMing,CP_PiFaJia FROM "
+                                           "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao=?")}};
+    int next = 0;
+    const auto [indexed, found] = medianMicrosInTurns(
+        LookupTurns,
+        [&] {
+            if (raw.row(0, {productCode(40000 + ++next)}, 9).isEmpty())
+                qFatal("indexed lookup found nothing");
+        },
+        [&] {
+            if (!StockDocuments::productByCode(shop(), productCode(40000 + ++next)))
+                qFatal("productByCode found nothing");
+        });
+    printRow(engine, QStringLiteral("(b) engine: indexed SELECT by code"), indexed, 0);
+    printRow(engine, QStringLiteral("StockDocuments::productByCode (vs b)"), found, indexed);
+}
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples.at(samples.size() / 2);
+}
+
+// Code + Enter in EChanXun until the line, its member discount and the totals
+// are set, and until the window has painted them; each sale starts from an
+// empty grid, as after a settled sale.
+void measureWindow(const QString &engine)
+{
+    THChanPinXiaoShouGuanLi window;
+    window.loadNow();
+    window.show();
+    QCoreApplication::processEvents();
+    auto *memberBox = window.findChild<QLineEdit *>(QStringLiteral("EHuiYuanchaXun"));
+    memberBox->setText(Member);
+    QTest::keyClick(memberBox, Qt::Key_Return);
+    auto *box = window.findChild<QLineEdit *>(QStringLiteral("EChanXun"));
+    auto *grid = window.findChild<DocumentGrid *>(QStringLiteral("StringGrid1"));
+    auto *amount = window.findChild<QLabel *>(QStringLiteral("LHeJiJinE"));
+    auto *payable = window.findChild<QLabel *>(QStringLiteral("LYingfuJine"));
+    std::vector<double> handled, painted, first, last;
+    int next = 0;
+    for (int sale = 0; sale < WindowSales; ++sale) {
+        grid->clearLines();
+        QCoreApplication::processEvents();
+        for (int line = 0; line < WindowLines; ++line) {
+            const QString code = productCode(60000 + ++next);
+            box->setText(code);
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(box, Qt::Key_Return);
+            handled.push_back(timer.nsecsElapsed() / 1000.0);
+            QCoreApplication::processEvents();
+            painted.push_back(timer.nsecsElapsed() / 1000.0);
+            if (grid->cell(line, DocumentGrid::CodeColumn) != code
+                || grid->cell(line, DocumentGrid::DescriptionColumn) != QLatin1String("1.50")
+                || amount->text() != Money::fromCents(1250 * (line + 1)).toString()
+                || payable->text() != Money::fromCents(1100 * (line + 1)).toString())
+                qFatal("line %d of sale %d is not shown with its totals", line + 1, sale + 1);
+            if (line == 0)
+                first.push_back(painted.back());
+            if (line == WindowLines - 1)
+                last.push_back(painted.back());
+        }
+    }
+    printRow(engine, QStringLiteral("window: Enter to line and totals set"), median(handled), 0);
+    printRow(engine, QStringLiteral("window: Enter to line and totals painted"), median(painted), 0);
+    printRow(engine, QStringLiteral("window: 1st line of a sale, painted"), median(first), 0);
+    printRow(engine, QStringLiteral("window: 50th line of a sale (vs 1st)"), median(last), median(first));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TTData data;
+    session().CaoZuoYuanID = Employee;
+    session().CaoZuoYuan = EmployeeName;
+    session().Xing_shu = 30;
+    BenchDatabases databases;
+    QTextStream(stdout) << "Products: " << Products << "; postings: medians of " << PostingTurns
+                        << " turns; lookups: " << LookupTurns << " turns; window: " << WindowSales << " sales of "
+                        << WindowLines << " lines" << Qt::endl;
+    onBothEngines(databases, fill, [](const QString &engine, DatabaseKind kind) {
+        QTextStream(stdout) << engine << ": " << durability(kind) << Qt::endl;
+        measurePosting(engine);
+        measureLookup(engine);
+        measureWindow(engine);
+    });
+    return 0;
+}
