@@ -46,7 +46,7 @@ THChanPinXiaoShouGuanLi::THChanPinXiaoShouGuanLi(QWidget *parent)
 {
     m_points = figure(QStringLiteral("LChanShengJiFen"), QStringLiteral("0"));
     m_change = figure(QStringLiteral("LZhaoLing"), QStringLiteral("0.00元"));
-    connect(tenderBox(), &QLineEdit::textChanged, this, &THChanPinXiaoShouGuanLi::showChange);
+    connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(document().totals().payable); });
     buildFooter({{QStringLiteral("合计数量："), quantityFigure()},
                  {QStringLiteral("合计金额："), amountFigure()},
                  {QStringLiteral("折扣金额："), discountFigure()},
@@ -120,7 +120,7 @@ QString THChanPinXiaoShouGuanLi::receiptText() const
 void THChanPinXiaoShouGuanLi::showOwnTotals(const Till::Totals &totals)
 {
     m_points->setText(totals.points.toWholeString());
-    showChange();
+    showChange(totals.payable);
 }
 
 void THChanPinXiaoShouGuanLi::resetOwnBoxes()
@@ -130,12 +130,16 @@ void THChanPinXiaoShouGuanLi::resetOwnBoxes()
 
 // The change is what the tender leaves over the payable; a shortfall shows
 // negative and stands out. It never reaches a posting.
-void THChanPinXiaoShouGuanLi::showChange()
+void THChanPinXiaoShouGuanLi::showChange(Money payable)
 {
     const QString typed = tenderBox()->text().trimmed();
     const Money tender = typed.isEmpty() ? Money() : Money::parse(typed).value_or(Money());
-    const Money change = tender - document().totals().payable;
+    const Money change = tender - payable;
     m_change->setText(change.toString() + QStringLiteral("元"));
-    m_change->setStyleSheet(change < Money() ? QStringLiteral("color: white; background: #c00000; font-weight: bold;")
-                                             : QStringLiteral("color: #c00000; font-weight: bold;"));
+    const bool shortfall = change < Money();
+    if (m_change->property("shortfall").toBool() == shortfall)
+        return;
+    m_change->setProperty("shortfall", shortfall);
+    m_change->setStyleSheet(shortfall ? QStringLiteral("color: white; background: #c00000; font-weight: bold;")
+                                      : QStringLiteral("color: #c00000; font-weight: bold;"));
 }

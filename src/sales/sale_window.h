@@ -24,7 +24,7 @@ protected:
 
 private:
     QList<QWidget *> buildKinds();
-    void showChange();
+    void showChange(Money payable);
     int kind() const;
 
     QLabel *m_points = nullptr;

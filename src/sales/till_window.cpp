@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -62,6 +63,10 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     , m_texts(texts)
 {
     grid()->setColumnHidden(0, true);
+    // Every column of a line in half a 1366-pixel screen.
+    const int widths[] = {0, 90, 128, 70, 50, 48, 70, 80, 70};
+    for (int column = 1; column < int(std::size(widths)); ++column)
+        grid()->setColumnWidth(column, widths[column]);
     grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
     m_member = new MemberPanel;
     m_member->setRemarkShown(true);
@@ -159,13 +164,14 @@ QWidget *TillWindow::startFocus() const
 // member price (stored as none or zero) gets no discount, never a free line.
 void TillWindow::addProduct(const ProductForLine &product)
 {
-    const int row = grid()->firstFreeRow();
-    grid()->putLine(row, product, startQuantity(product), product.retailPrice);
     const bool memberPrice = m_member->hasMember() && !product.memberPrice.isZero();
     const Money discount = memberPrice ? product.retailPrice - product.memberPrice : Money();
-    grid()->setCell(row, DocumentGrid::DescriptionColumn, discount.toString());
+    // The discount column is the grid's description column: one write, one recount.
+    ProductForLine line = product;
+    line.description = discount.toString();
+    const int row = grid()->firstFreeRow();
+    grid()->putLine(row, line, startQuantity(product), product.retailPrice);
     grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
-    SW_TongJiJine();
     finder()->searchBox()->setFocus();
 }
 
@@ -202,7 +208,10 @@ void TillWindow::SW_TongJiJine()
     m_discount->setText(t.discount.toString());
     m_payable->setText(t.payable.toString());
     m_capitals->setText(ConvertMoney(t.payable));
-    m_tender->setText(t.payable.toString());
+    {
+        const QSignalBlocker quiet(m_tender);
+        m_tender->setText(t.payable.toString());
+    }
     showOwnTotals(t);
 }
 
@@ -277,6 +286,7 @@ void TillWindow::reset()
     if (!startNewDocument())
         return;
     SW_TongJiJine();
+    m_capitals->setText(QStringLiteral("零元整"));
     m_tender->setText(QStringLiteral("0"));
     m_member->searchBox()->setFocus();
 }
