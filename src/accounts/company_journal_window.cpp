@@ -11,8 +11,6 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
@@ -138,28 +136,10 @@ QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
         listDay(TextFormats::dateText(m_calendar->selectedDate()), QStringLiteral(" "));
     });
 
-    const auto dateBox = [](const QString &objectName) {
-        auto *box = new QDateEdit;
-        box->setObjectName(objectName);
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-        return box;
-    };
-    m_start = dateBox(QStringLiteral("KaiShi"));
-    m_end = dateBox(QStringLiteral("JieShu"));
-    const QDate today = TextFormats::currentDateTime().date();
-    m_calendar->setSelectedDate(today);
-    m_start->setDate(today);
-    m_end->setDate(today);
+    m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
     auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
     rangeSearch->setObjectName(QStringLiteral("BRiQiChaXun"));
     connect(rangeSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchRange);
-    auto *range = new QGridLayout;
-    range->addWidget(new QLabel(QStringLiteral("开始")), 0, 0);
-    range->addWidget(m_start, 0, 1);
-    range->addWidget(new QLabel(QStringLiteral("结束")), 1, 0);
-    range->addWidget(m_end, 1, 1);
-    range->addWidget(rangeSearch, 2, 1);
 
     m_mode = new QComboBox;
     m_mode->setObjectName(QStringLiteral("ComboBox1"));
@@ -186,7 +166,7 @@ QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 8, 4, 4);
     layout->addWidget(m_calendar);
-    layout->addLayout(range);
+    layout->addWidget(m_range.panel(rangeSearch));
     layout->addWidget(modeGroup);
     layout->addStretch();
     return page;
@@ -260,13 +240,10 @@ bool THGongsiLiuShuiGuanLi::listDay(const QString &day, const QString &perPage)
 
 void THGongsiLiuShuiGuanLi::searchRange()
 {
-    if (m_start->date() > m_end->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        m_start->setFocus();
+    const auto range = m_range.texts();
+    if (!range)
         return;
-    }
-    const QString start = TextFormats::dateText(m_start->date());
-    const QString end = TextFormats::dateText(m_end->date());
+    const auto &[start, end] = *range;
     search(QStringLiteral("LS_RiQi >= ? AND LS_RiQi <= ?"), {start, end}, [start, end](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：从 ") + start + QStringLiteral(" 到 ") + end
                + pageTail(rows, pages, QStringLiteral(" "));

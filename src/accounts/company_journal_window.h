@@ -1,11 +1,11 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 
 class ChartPanel;
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QPushButton;
 
 // "公司流水管理": reads the company journal by day, date range or search,
@@ -56,8 +56,7 @@ private:
     void printChart(const ChartTab &tab);
 
     QCalendarWidget *m_calendar = nullptr;
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    DateRange m_range{QStringLiteral("KaiShi"), QStringLiteral("JieShu")};
     QComboBox *m_mode = nullptr;
     QComboBox *m_text = nullptr;
     QPushButton *m_searchButton = nullptr;

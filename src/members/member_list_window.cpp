@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -281,22 +280,13 @@ QWidget *THKeHuHuiYuanGuanLi::buildAdvancedSearch()
 
 QWidget *THKeHuHuiYuanGuanLi::buildDateSearch()
 {
-    const auto picker = [](const QString &name) {
-        auto *box = new QDateEdit(today());
-        box->setObjectName(name);
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-        return box;
-    };
-    m_from = picker(QStringLiteral("DKaiShi"));
-    m_to = picker(QStringLiteral("DJieShu"));
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BRiQi"));
     connect(search, &QPushButton::clicked, this, &THKeHuHuiYuanGuanLi::dateSearch);
     auto *group = new QGroupBox(QStringLiteral("日期查询"));
     auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("办卡日期"), m_from);
-    form->addRow(QString(), m_to);
+    form->addRow(QStringLiteral("办卡日期"), m_range.from());
+    form->addRow(QString(), m_range.to());
     form->addRow(search);
     return group;
 }
@@ -406,18 +396,10 @@ void THKeHuHuiYuanGuanLi::resetAdvanced()
 
 void THKeHuHuiYuanGuanLi::dateSearch()
 {
-    if (m_from->date().daysTo(m_to->date()) > MostDays) {
-        Messages::warning(QStringLiteral("查询日期最多为30天"));
-        m_from->setFocus();
+    const auto range = m_range.texts(MostDays);
+    if (!range)
         return;
-    }
-    if (m_from->date() > m_to->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        m_from->setFocus();
-        return;
-    }
-    const QString from = TextFormats::dateText(m_from->date());
-    const QString to = TextFormats::dateText(m_to->date());
+    const auto &[from, to] = *range;
     search(QStringLiteral("KH_RiQi >= ? AND KH_RiQi <= ?"), {from, to},
            searchStatus(QStringLiteral("系统提示：从 ") + from + QStringLiteral(" 到 ") + to + QStringLiteral(" 日共登记 ")));
 }

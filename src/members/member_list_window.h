@@ -1,10 +1,10 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 #include "window_opening.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -72,8 +72,7 @@ private:
     QLineEdit *m_spent = nullptr;
     QLineEdit *m_points = nullptr;
     QLineEdit *m_balance = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateRange m_range{QStringLiteral("DKaiShi"), QStringLiteral("DJieShu")};
     QTreeWidget *m_areas = nullptr;
     QMenu *m_contactMenu = nullptr;
     QMenu *m_smsMenu = nullptr;

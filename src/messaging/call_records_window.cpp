@@ -14,7 +14,6 @@
 #include <QAudioOutput>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,27 +112,10 @@ QWidget *THTongHuaJiLuGuanLi::buildSearchPage()
 
     auto *range = new QGroupBox;
     auto *rangeLayout = new QVBoxLayout(range);
-    const QDate today = TextFormats::currentDateTime().date();
-    m_from = new QDateEdit(today);
-    m_from->setObjectName(QStringLiteral("DKaiShi"));
-    m_to = new QDateEdit(today);
-    m_to->setObjectName(QStringLiteral("DJieShu"));
-    for (QDateEdit *box : {m_from, m_to}) {
-        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        box->setCalendarPopup(true);
-    }
     auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
     rangeSearch->setObjectName(QStringLiteral("BChaXun"));
     connect(rangeSearch, &QPushButton::clicked, this, &THTongHuaJiLuGuanLi::dateRangeSearch);
-    auto *fromRow = new QHBoxLayout;
-    fromRow->addWidget(new QLabel(QStringLiteral("开始")));
-    fromRow->addWidget(m_from, 1);
-    auto *toRow = new QHBoxLayout;
-    toRow->addWidget(new QLabel(QStringLiteral("结束")));
-    toRow->addWidget(m_to, 1);
-    rangeLayout->addLayout(fromRow);
-    rangeLayout->addLayout(toRow);
-    rangeLayout->addWidget(rangeSearch);
+    rangeLayout->addWidget(m_range.panel(rangeSearch));
     layout->addWidget(range);
 
     auto *quick = new QGroupBox(QStringLiteral("快速查询 "));
@@ -409,19 +391,10 @@ void THTongHuaJiLuGuanLi::selectionChanged()
 
 void THTongHuaJiLuGuanLi::dateRangeSearch()
 {
-    const QDate from = m_from->date();
-    const QDate to = m_to->date();
-    if (from.daysTo(to) > MaximumDays) {
-        Messages::warning(QStringLiteral("查询日期最多为30天"));
-        m_from->setFocus();
+    const auto range = m_range.texts(MaximumDays);
+    if (!range)
         return;
-    }
-    if (from > to) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        return;
-    }
-    const QString start = TextFormats::dateText(from);
-    const QString end = TextFormats::dateText(to);
+    const auto &[start, end] = *range;
     search(QStringLiteral("LD_RiQi >= ? AND LD_RiQi <= ?"), {start, end},
            callStatus(QStringLiteral("系统提示：从") + start + QStringLiteral("到") + end + QStringLiteral("日共登记 "),
                       RecordsText));

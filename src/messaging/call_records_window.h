@@ -1,12 +1,12 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 
 class QAction;
 class QAudioOutput;
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QMediaPlayer;
 class QMenu;
@@ -69,8 +69,7 @@ private:
     void stop();
     void showPosition();
 
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateRange m_range{QStringLiteral("DKaiShi"), QStringLiteral("DJieShu")};
     QCalendarWidget *m_calendar = nullptr;
     QLineEdit *m_number = nullptr;
     QTreeWidget *m_kinds = nullptr;

@@ -15,8 +15,6 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -119,25 +117,10 @@ QWidget *THWangLaiDanWeiGuanLi::buildSearchPage()
 
 QWidget *THWangLaiDanWeiGuanLi::buildRangeSearch()
 {
-    const auto picker = [](const QString &name) {
-        auto *box = new QDateEdit(TextFormats::currentDateTime().date());
-        box->setObjectName(name);
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-        return box;
-    };
-    m_from = picker(QStringLiteral("DateTimePicker1"));
-    m_to = picker(QStringLiteral("DateTimePicker2"));
     auto *search = new QPushButton(QStringLiteral("查询"));
     search->setObjectName(QStringLiteral("BRiQi"));
     connect(search, &QPushButton::clicked, this, &THWangLaiDanWeiGuanLi::rangeSearch);
-    auto *group = new QWidget;
-    auto *form = new QFormLayout(group);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("开始"), m_from);
-    form->addRow(QStringLiteral("结束"), m_to);
-    form->addRow(search);
-    return group;
+    return m_range.panel(search);
 }
 
 QWidget *THWangLaiDanWeiGuanLi::buildFieldSearch()
@@ -261,13 +244,10 @@ void THWangLaiDanWeiGuanLi::daySearch()
 
 void THWangLaiDanWeiGuanLi::rangeSearch()
 {
-    if (m_from->date() > m_to->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        m_from->setFocus();
+    const auto range = m_range.texts();
+    if (!range)
         return;
-    }
-    const QString from = TextFormats::dateText(m_from->date());
-    const QString to = TextFormats::dateText(m_to->date());
+    const auto &[from, to] = *range;
     search(QStringLiteral("DW_RiQi >= ? AND DW_RiQi <= ?"), {from, to},
            status(QStringLiteral("系统提示：从 ") + from + QStringLiteral(" 日到本") + to + QStringLiteral("人日共登记 "),
                   Registered));

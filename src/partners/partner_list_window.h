@@ -1,10 +1,10 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QTreeWidget;
@@ -46,8 +46,7 @@ private:
     void dial(int column, const QString &kind);
 
     QCalendarWidget *m_calendar = nullptr;
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
+    DateRange m_range{QStringLiteral("DateTimePicker1"), QStringLiteral("DateTimePicker2")};
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;
     QTreeWidget *m_categories = nullptr;

@@ -11,9 +11,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QEvent>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,23 +118,11 @@ QWidget *THGongSiYuanGongGuanLi::buildSearchPage()
 
 QWidget *THGongSiYuanGongGuanLi::buildDateRange()
 {
-    const QDate today = TextFormats::currentDateTime().date();
-    m_start = new QDateEdit(today);
-    m_start->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_end = new QDateEdit(today);
-    m_end->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *picker : {m_start, m_end}) {
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QString::fromLatin1(TextFormats::DateFormat));
-    }
     auto *search = searchButton(QStringLiteral("BChaXunRiQi"));
     connect(search, &QPushButton::clicked, this, &THGongSiYuanGongGuanLi::searchDateRange);
-
     auto *group = new QGroupBox(QStringLiteral("日期查询 "));
-    auto *form = new QFormLayout(group);
-    form->addRow(QStringLiteral("开始"), m_start);
-    form->addRow(QStringLiteral("结束"), m_end);
-    form->addRow(search);
+    auto *layout = new QVBoxLayout(group);
+    layout->addWidget(m_range.panel(search));
     return group;
 }
 
@@ -276,13 +262,10 @@ void THGongSiYuanGongGuanLi::searchDay()
 
 void THGongSiYuanGongGuanLi::searchDateRange()
 {
-    if (m_start->date() > m_end->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        m_start->setFocus();
+    const auto range = m_range.texts();
+    if (!range)
         return;
-    }
-    const QString start = TextFormats::dateText(m_start->date());
-    const QString end = TextFormats::dateText(m_end->date());
+    const auto &[start, end] = *range;
     searchBy(QStringLiteral("YG_RiQi >= ? AND YG_RiQi <= ?"), {start, end}, [start, end](int rows) {
         return QStringLiteral("系统提示：从%1到%2日共登记 %3 位员工信息。").arg(start, end).arg(rows);
     });

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -63,8 +63,7 @@ private:
     void printRows();
 
     QCalendarWidget *m_calendar = nullptr;
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    DateRange m_range{QStringLiteral("DateTimePicker1"), QStringLiteral("DateTimePicker2")};
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;
     QMenu *m_contactMenu = nullptr;

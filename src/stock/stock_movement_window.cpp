@@ -11,7 +11,6 @@
 #include "text_formats.h"
 
 #include <QCursor>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,23 +70,15 @@ THKuCunBianDongQingKuang::THKuCunBianDongQingKuang(QWidget *parent)
 
 QWidget *THKuCunBianDongQingKuang::buildSearchPage()
 {
-    m_start = new QDateEdit(QDate::currentDate());
-    m_start->setObjectName(QStringLiteral("DateTimePicker1"));
-    m_end = new QDateEdit(QDate::currentDate());
-    m_end->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *date : {m_start, m_end}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-    }
     auto *byDate = new QPushButton(QStringLiteral("查询"));
     byDate->setObjectName(QStringLiteral("BRiQiChaXun"));
     connect(byDate, &QPushButton::clicked, this, &THKuCunBianDongQingKuang::dateSearch);
     auto *dates = new QGroupBox(QStringLiteral("日期查询"));
     auto *dateLayout = new QVBoxLayout(dates);
     dateLayout->addWidget(new QLabel(QStringLiteral("开始日期")));
-    dateLayout->addWidget(m_start);
+    dateLayout->addWidget(m_range.from());
     dateLayout->addWidget(new QLabel(QStringLiteral("结束日期")));
-    dateLayout->addWidget(m_end);
+    dateLayout->addWidget(m_range.to());
     dateLayout->addWidget(byDate);
 
     m_text = searchTextBox(QStringLiteral("ChaXunEdit"));
@@ -158,18 +149,11 @@ void THKuCunBianDongQingKuang::buildToolBar()
 void THKuCunBianDongQingKuang::dateSearch()
 {
     SW_GongNeng_Fasle();
-    if (m_start->date().daysTo(m_end->date()) > LongestRange) {
-        Messages::warning(QStringLiteral("查询日期最多为30天"));
-        m_start->setFocus();
+    const auto range = m_range.texts(LongestRange);
+    if (!range)
         return;
-    }
-    if (m_start->date() > m_end->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        return;
-    }
     clearLines();
-    const QString start = TextFormats::dateText(m_start->date());
-    const QString end = TextFormats::dateText(m_end->date());
+    const auto &[start, end] = *range;
     search(QStringLiteral("BD_RiQi >= ? AND BD_RiQi <= ?"), {start, end},
            movementStatus(QStringLiteral("系统提示：从 ") + start + QStringLiteral(" 到 ") + end + QStringLiteral(" 日有 "),
                           QStringLiteral(" "), {}));

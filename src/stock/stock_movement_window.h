@@ -1,8 +1,8 @@
 #pragma once
 
+#include "date_range.h"
 #include "list_window.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,8 +35,7 @@ private:
     void printDocument();
     QString selectedNumber() const;
 
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    DateRange m_range{QStringLiteral("DateTimePicker1"), QStringLiteral("DateTimePicker2")};
     QLineEdit *m_text = nullptr;
     QTableWidget *m_lines = nullptr;
     QLabel *m_linesStatus = nullptr;
