@@ -1,6 +1,7 @@
 #include "call_exchange.h"
 
 #include "app_paths.h"
+#include "messages.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -61,6 +62,14 @@ bool requestDial(const QString &number)
     QSettings settings(file(), QSettings::IniFormat);
     settings.setValue(DialKey, dialCharacters(number.trimmed()));
     return true;
+}
+
+void askToDial(const QString &question, const QString &number)
+{
+    if (!Messages::ask(question))
+        return;
+    if (!requestDial(number))
+        Messages::warning(QStringLiteral("配置文件不全或不存在"));
 }
 
 void announceCaller(const QString &number)

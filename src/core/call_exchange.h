@@ -18,6 +18,9 @@ QString dialCharacters(const QString &number);
 QString takeCaller();
 // Asks CallDesk to dial the number; false when the file is missing.
 bool requestDial(const QString &number);
+// The lists' "拨打": after Yes to the question, asks CallDesk to dial the
+// number; "配置文件不全或不存在" when the file is missing.
+void askToDial(const QString &question, const QString &number);
 
 // CallDesk's side. Tells the program about a caller; nothing without the file.
 void announceCaller(const QString &number);

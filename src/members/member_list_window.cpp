@@ -509,10 +509,8 @@ void THKeHuHuiYuanGuanLi::dial(int column, const QString &kind)
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (!Messages::ask(QStringLiteral("是否确定拨打会员：《") + cellText(row, NameColumn) + QStringLiteral("》") + kind
-                       + QStringLiteral("\r提示：请摘机当前电话")))
-        return;
-    if (!CallExchange::requestDial(cellText(row, column).trimmed()))
-        Messages::warning(QStringLiteral("配置文件不全或不存在"));
+    CallExchange::askToDial(QStringLiteral("是否确定拨打会员：《") + cellText(row, NameColumn) + QStringLiteral("》") + kind
+                                + QStringLiteral("\r提示：请摘机当前电话"),
+                            cellText(row, column));
 }
 

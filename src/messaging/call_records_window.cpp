@@ -538,10 +538,8 @@ void THTongHuaJiLuGuanLi::callBack()
     const QString number = selectedNumber();
     if (number.isEmpty())
         return;
-    if (!Messages::ask(QStringLiteral("是否确定拨打：《") + number + QStringLiteral("》电话\r提示：请摘机当前电话")))
-        return;
-    if (!CallExchange::requestDial(number))
-        Messages::warning(QStringLiteral("配置文件不全或不存在"));
+    CallExchange::askToDial(QStringLiteral("是否确定拨打：《") + number + QStringLiteral("》电话\r提示：请摘机当前电话"),
+                            number);
 }
 
 void THTongHuaJiLuGuanLi::deleteChecked()

@@ -338,9 +338,7 @@ void THWangLaiDanWeiGuanLi::dial(int column, const QString &kind)
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (!Messages::ask(QStringLiteral("是否确定拨打：《") + cellText(row, NameColumn) + QStringLiteral("》单位") + kind
-                       + QStringLiteral("\r提示：请摘机当前电话")))
-        return;
-    if (!CallExchange::requestDial(cellText(row, column).trimmed()))
-        Messages::warning(QStringLiteral("配置文件不全或不存在"));
+    CallExchange::askToDial(QStringLiteral("是否确定拨打：《") + cellText(row, NameColumn) + QStringLiteral("》单位") + kind
+                                + QStringLiteral("\r提示：请摘机当前电话"),
+                            cellText(row, column));
 }

@@ -437,10 +437,8 @@ void THGongSiYuanGongGuanLi::dial(int column, const QString &kind)
         Messages::warning(QStringLiteral("请选择员工资料"));
         return;
     }
-    if (!Messages::ask(QStringLiteral("是否确定拨打员工：《%1》%2\n提示：请摘机当前电话").arg(selectedName(), kind)))
-        return;
-    if (!CallExchange::requestDial(cellText(row, column)))
-        Messages::warning(QStringLiteral("配置文件不全或不存在"));
+    CallExchange::askToDial(QStringLiteral("是否确定拨打员工：《%1》%2\n提示：请摘机当前电话").arg(selectedName(), kind),
+                            cellText(row, column));
 }
 
 void THGongSiYuanGongGuanLi::openQq()
