@@ -5,8 +5,6 @@
 
 class MemberPanel;
 class QCheckBox;
-class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;

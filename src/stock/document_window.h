@@ -11,7 +11,7 @@ class QLabel;
 class QMenu;
 class QVBoxLayout;
 
-// What the stock-in and the stocktake windows share: the product finder with
+// What the stock-in, stocktake and till windows share: the product finder with
 // scanner-first entry, the line grid, the document number and the exit question.
 class DocumentWindow : public QWidget
 {
@@ -56,7 +56,7 @@ protected:
     // (after "#006", and the window closes) when the products cannot be read.
     bool startNewDocument();
     void setNumber(const QString &number);
-    // The finder and grid stacked, with room for the window's panels.
+    // The column of the lines, for the window's panels below them.
     QVBoxLayout *body() const { return m_body; }
     // Side by side only: the column of the product list, for panels above it.
     QVBoxLayout *sidePanel() const { return m_side; }
