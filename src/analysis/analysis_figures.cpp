@@ -93,4 +93,35 @@ std::optional<QList<CountFigure>> growth(const QSqlDatabase &db, QDate start, QD
     return figures;
 }
 
+std::optional<OperatorDay> operatorDay(const QSqlDatabase &db, const QString &operatorId, const QString &day)
+{
+    const SqlDialect dialect = SqlDialect::of(db);
+    OperatorDay figures;
+    QSqlQuery query(db);
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID = ?")
+                       + dialect.limit(1),
+                   {operatorId}))
+        return std::nullopt;
+    if (query.next())
+        figures.balance = Money::fromSql(query.value(0)).value_or(Money());
+    if (!Sql::exec(query, QStringLiteral("SELECT SH_ID FROM YGZL_YuanGongShouZhi_SJB WHERE SH_YuanGongID = ?")
+                              + dialect.limit(1),
+                   {operatorId}))
+        return std::nullopt;
+    figures.everBooked = query.next();
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT SH_LeiBie,SH_JieSuanFangShi,SUM(SH_ShouRuJinE),SUM(SH_ZhiChuJinE) "
+                                  "FROM YGZL_YuanGongShouZhi_SJB WHERE SH_YuanGongID = ? AND SH_RiQi = ? "
+                                  "AND SH_LeiBie IN (?,?) GROUP BY SH_LeiBie,SH_JieSuanFangShi"),
+                   {operatorId, day, Income, Expense}))
+        return std::nullopt;
+    while (query.next()) {
+        const bool income = query.value(0).toString() == Income;
+        const Money sum = Money::fromSql(query.value(income ? 2 : 3)).value_or(Money());
+        (income ? figures.income : figures.expense)[query.value(1).toString()] += sum;
+    }
+    return figures;
+}
+
 } // namespace AnalysisFigures

@@ -2,10 +2,12 @@
 
 #include "finance_analysis_windows.h"
 #include "member_analysis_windows.h"
+#include "my_finance_window.h"
 #include "window_registry.h"
 
 void registerAnalysis()
 {
+    WindowRegistry::add(QStringLiteral("THWoDeCaoWiFemXi"), [](QWidget *parent) { return new THWoDeCaoWiFemXi(parent); });
     WindowRegistry::add(QStringLiteral("THYueDuCaiWuFenXi"), [](QWidget *parent) { return new THYueDuCaiWuFenXi(parent); });
     WindowRegistry::add(QStringLiteral("THNianDuCaiWuFenXi"), [](QWidget *parent) { return new THNianDuCaiWuFenXi(parent); });
     WindowRegistry::add(QStringLiteral("THKeHuQuYuFenBu"), [](QWidget *parent) { return new THKeHuQuYuFenBu(parent); });
