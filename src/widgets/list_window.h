@@ -78,6 +78,12 @@ protected:
     void setPaneReopenWidth(int width) { m_paneReopenWidth = width; }
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
+    // A window without a search pane.
+    void hideSearchPane();
+    // Before detailTabs(): the tool bar stays above its tabs instead of moving into "详细".
+    void keepToolBarAboveTabs();
+    // The rows-per-page box only sets the rows of the next listing; nothing is reloaded.
+    void setRowsPerPageReloads(bool reloads) { m_rowsPerPageReloads = reloads; }
     // The list of a picker: no tool bar, search pane or check boxes; the
     // rows-per-page box is shown but has no effect, and the paging bar counts in unit.
     void setPickerLayout(const QString &unit);
@@ -105,7 +111,8 @@ protected:
 
     bool SW_TongJi();
     bool SW_FenYe();
-    void SW_XianShi(const QList<QSqlRecord> &rows);
+    // Fills the list with a fetched page; windows showing the page elsewhere too extend it.
+    virtual void SW_XianShi(const QList<QSqlRecord> &rows);
     void SW_GongNeng_Fasle();
     void GengXinClick();
     // A search or tree selection: page 1, row buttons off, count with the
@@ -194,6 +201,8 @@ private:
     bool m_throttled = false;
     bool m_paged = true;
     bool m_fixedRowsPerPage = false;
+    bool m_rowsPerPageReloads = true;
+    bool m_toolBarAboveTabs = false;
     bool m_loaded = false;
     bool m_listedOnce = false;
     int m_leftPaneWidth = 268;
