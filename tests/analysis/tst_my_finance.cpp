@@ -9,7 +9,15 @@
 #include "text_formats.h"
 #include "xlsx_reader.h"
 
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QCalendarWidget>
+#include <QChart>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -40,6 +48,8 @@ private Q_SLOTS:
     void topUpRaisesItsChannel();
     void newOperatorSeesOnlyHisAccount();
     void exportNeedsASelectedRowAndThePermission();
+    void chartKinds_data();
+    void chartKinds();
 
 private:
     void addRow(const QString &number, const QString &kind, const QString &name, const QString &amount,
@@ -48,6 +58,7 @@ private:
     static QStringList numbers(const THWoDeCaoWiFemXi *window);
     static QString status(const QWidget *window) { return window->findChild<QLabel *>("LTiShi")->text(); }
     static QStringList shown(const ChartPanel *chart);
+    static QStringList drawn(const QChart *chart, Qt::Alignment labelSide);
     void drawChart(THWoDeCaoWiFemXi *window);
 
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -277,6 +288,108 @@ void tst_MyFinance::exportNeedsASelectedRowAndThePermission()
     m_messages->clear();
     QTest::mouseClick(exportButton, Qt::LeftButton);
     QCOMPARE(m_messages->texts(), QStringList{TGGShiWu::messageText("#002")});
+}
+
+// What the chart's series and axes draw, point by point: label, value and
+// colour ("none" for a bar of 0, which shows no colour).
+QStringList tst_MyFinance::drawn(const QChart *chart, Qt::Alignment labelSide)
+{
+    const QAbstractSeries *series = chart->series().value(0);
+    QStringList labels;
+    if (const auto axes = chart->axes(Qt::Horizontal | Qt::Vertical); !axes.isEmpty()) {
+        auto *categories = qobject_cast<QBarCategoryAxis *>(chart->axes(
+            labelSide == Qt::AlignLeft ? Qt::Vertical : Qt::Horizontal).value(0));
+        if (!categories)
+            return {"no category axis on the label side"};
+        for (QString label : categories->categories())
+            labels << label.remove(QChar(0x200B));
+    }
+    QStringList result;
+    const auto point = [&result](const QString &label, double value, const QColor &colour) {
+        result << QString("%1=%2 %3").arg(label).arg(value, 0, 'f', 2).arg(colour.isValid() ? colour.name() : "none");
+    };
+    if (const auto *bars = qobject_cast<const QAbstractBarSeries *>(series)) {
+        for (int i = 0; i < labels.size(); ++i) {
+            double value = 0;
+            QColor colour;
+            for (QBarSet *set : bars->barSets()) {
+                value += set->at(i);
+                if (set->at(i) != 0)
+                    colour = set->color();
+            }
+            point(labels[i], value, colour);
+        }
+    } else if (const auto *pie = qobject_cast<const QPieSeries *>(series)) {
+        for (QPieSlice *slice : pie->slices())
+            point(slice->label(), slice->value(), slice->color());
+    } else {
+        const auto *area = qobject_cast<const QAreaSeries *>(series);
+        const QXYSeries *line = area ? area->upperSeries() : qobject_cast<const QXYSeries *>(series);
+        for (int i = 0; i < line->count(); ++i) {
+            const QPointF at = line->at(i);
+            const int slot = int(labelSide == Qt::AlignLeft ? at.y() : at.x());
+            point(labels.value(slot), labelSide == Qt::AlignLeft ? at.x() : at.y(),
+                  line->pointConfiguration(i).value(QXYSeries::PointConfiguration::Color).value<QColor>());
+        }
+    }
+    return result;
+}
+
+void tst_MyFinance::chartKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("seriesType");
+    QTest::addColumn<int>("labelSide");
+    QTest::newRow("bars") << "条形图" << int(QAbstractSeries::SeriesTypeStackedBar) << int(Qt::AlignBottom);
+    QTest::newRow("horizontal bars") << "横条图" << int(QAbstractSeries::SeriesTypeHorizontalStackedBar)
+                                     << int(Qt::AlignLeft);
+    QTest::newRow("pie") << "饼型图" << int(QAbstractSeries::SeriesTypePie) << 0;
+    QTest::newRow("line") << "拆线图" << int(QAbstractSeries::SeriesTypeLine) << int(Qt::AlignBottom);
+    QTest::newRow("laid line") << "水平图" << int(QAbstractSeries::SeriesTypeLine) << int(Qt::AlignLeft);
+    QTest::newRow("area") << "区域图" << int(QAbstractSeries::SeriesTypeArea) << int(Qt::AlignBottom);
+    QTest::newRow("points") << "点型图" << int(QAbstractSeries::SeriesTypeScatter) << int(Qt::AlignBottom);
+}
+
+// Every kind draws the window's points with their labels, values and
+// colours; a negative account reaches below the value axis's 0.
+void tst_MyFinance::chartKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, seriesType);
+    QFETCH(int, labelSide);
+    m_shop->exec("UPDATE YGZL_YuanGongJibenXinXi_SJB SET YG_YeWuJinE=? WHERE YG_YuanGongID=?", {"-30", "YG001"});
+    auto window = openWindow();
+    auto *kinds = window->findChild<QComboBox *>("LeiXing");
+    // The horizontal bars are offered by the growth window only; the panel draws them here all the same.
+    const bool offered = kinds->findText(kind) >= 0;
+    QCOMPARE(offered, kind != "横条图");
+    kinds->setCurrentText(offered ? kind : "条形图");
+    drawChart(window.get());
+    ChartPanel *chart = window->chart();
+    if (!offered)
+        chart->draw(kind, chart->points());
+    QCOMPARE(chart->points().size(), 9);
+    const QList<QAbstractSeries *> series = chart->chart()->series();
+    QCOMPARE(series.size(), 1);
+    QCOMPARE(int(series.first()->type()), seriesType);
+
+    QStringList expected;
+    for (const ChartPoint &point : chart->points()) {
+        // A pie cannot draw a negative slice; a bar of 0 shows no colour.
+        const double value = kind == "饼型图" ? std::max(point.value, 0.0) : point.value;
+        const bool coloured = point.value != 0 || !kind.contains("条");
+        expected << QString("%1=%2 %3").arg(point.label).arg(value, 0, 'f', 2).arg(coloured ? point.colour.name() : "none");
+    }
+    QCOMPARE(expected.mid(0, 2), (QStringList{kind == "饼型图" ? "我的账户=0.00 #ff0000" : "我的账户=-30.00 #ff0000",
+                                              "现金收入=10.10 #00ff00"}));
+    QCOMPARE(drawn(chart->chart(), Qt::Alignment(labelSide)), expected);
+    if (kind == "饼型图")
+        return;
+    const auto *values = qobject_cast<QValueAxis *>(
+        chart->chart()->axes(labelSide == Qt::AlignLeft ? Qt::Horizontal : Qt::Vertical).value(0));
+    QVERIFY(values);
+    QVERIFY(values->min() <= -30);
+    QVERIFY(values->max() >= 10.10);
 }
 
 QTEST_MAIN(tst_MyFinance)
