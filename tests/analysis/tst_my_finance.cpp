@@ -388,6 +388,7 @@ void tst_MyFinance::chartKinds()
     const auto *values = qobject_cast<QValueAxis *>(
         chart->chart()->axes(labelSide == Qt::AlignLeft ? Qt::Horizontal : Qt::Vertical).value(0));
     QVERIFY(values);
+    QCOMPARE(values->labelFormat(), QString("%.2f"));
     QVERIFY(values->min() <= -30);
     QVERIFY(values->max() >= 10.10);
 }
