@@ -61,11 +61,15 @@ std::optional<QList<JournalFigures>> annual(const QSqlDatabase &db, int year)
 std::optional<QList<CountFigure>> distribution(const QSqlDatabase &db, const QString &list, const QString &memberColumn)
 {
     QSqlQuery query(db);
-    const QString join = SqlDialect::of(db).textIdEquals(QStringLiteral("m.") + memberColumn, QStringLiteral("g.ID"));
-    const QString statement = QStringLiteral("SELECT g.ID,g.LB_MingCheng,COUNT(m.KH_ID) FROM GG_GongGongShuXing_SJB g "
-                                             "LEFT JOIN KHZL_KeHuZiLiaoXiangXi_SJB m ON %1 WHERE g.LB_LeiBieID = ? "
-                                             "GROUP BY g.ID,g.LB_MingCheng ORDER BY g.ID")
-                                  .arg(join);
+    // Members are grouped by their key first, then the few groups joined to
+    // the entries: joining every member row to the entries first costs SQLite
+    // an order of magnitude more.
+    const QString join = SqlDialect::of(db).textIdEquals(QStringLiteral("m.MemberKey"), QStringLiteral("g.ID"));
+    const QString statement =
+        QStringLiteral("SELECT g.ID,g.LB_MingCheng,COALESCE(m.Members,0) FROM GG_GongGongShuXing_SJB g "
+                       "LEFT JOIN (SELECT %2 AS MemberKey,COUNT(KH_ID) AS Members FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                       "GROUP BY %2) m ON %1 WHERE g.LB_LeiBieID = ? ORDER BY g.ID")
+            .arg(join, memberColumn);
     if (!Sql::exec(query, statement, {list}))
         return std::nullopt;
     QList<CountFigure> figures;
