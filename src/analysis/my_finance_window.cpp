@@ -3,21 +3,16 @@
 #include "analysis_figures.h"
 #include "chart_panel.h"
 #include "database.h"
+#include "date_search_page.h"
 #include "messages.h"
 #include "money.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,16 +26,8 @@ namespace {
 const QString Caption = QStringLiteral("我的财务分析");
 const QList<int> PrintedColumns = {2, 3, 4, 5, 6, 7, 8};
 constexpr int RemarkColumn = 7;
-constexpr int OtherColumnsWidth = 1020;
 const QString Income = QStringLiteral("收入");
 const QString Expense = QStringLiteral("支出");
-
-struct SearchMode
-{
-    QString caption;
-    QString column;
-    QStringList fixed;
-};
 
 const QList<SearchMode> &searchModes()
 {
@@ -111,8 +98,15 @@ THWoDeCaoWiFemXi::THWoDeCaoWiFemXi(QWidget *parent)
                 {QStringLiteral("金额"), 90, QString(), CellFormat::Money},
                 {QStringLiteral("结算方式"), 70, QStringLiteral("SH_JieSuanFangShi")},
                 {QStringLiteral("说明"), 160, QStringLiteral("SH_ShuoMing")},
-                {QStringLiteral("发生时间"), 140, QStringLiteral("SH_ShiJian")}});
-    searchPane()->addTab(buildSearchPage(), QStringLiteral("查询"));
+                {QStringLiteral("发生时间"), 150, QStringLiteral("SH_ShiJian")}});
+    m_searchPage = new DateSearchPage(searchModes());
+    connect(m_searchPage, &DateSearchPage::dayClicked, this, [this](const QString &day) { listDay(day, false); });
+    connect(m_searchPage, &DateSearchPage::rangeChosen, this, &THWoDeCaoWiFemXi::searchRange);
+    connect(m_searchPage, &DateSearchPage::searchPressed, this, &THWoDeCaoWiFemXi::searchText);
+    searchPane()->addTab(m_searchPage, QStringLiteral("查询"));
+    // 说明 takes what the other columns leave, so 发生时间 stays whole.
+    list()->horizontalHeader()->setStretchLastSection(false);
+    list()->horizontalHeader()->setSectionResizeMode(RemarkColumn, QHeaderView::Stretch);
 
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), true,
                   [this] { exportChecked(Caption, PrintedColumns); });
@@ -120,64 +114,14 @@ THWoDeCaoWiFemXi::THWoDeCaoWiFemXi(QWidget *parent)
         printChecked(Caption, QStringLiteral("我的财务详细表"), QStringLiteral("我的财务详细"),
                      QStringLiteral("是否打印当前选择财务详细"), PrintedColumns);
     });
-    buildRowMenu();
+    setRowMenu({{QStringLiteral("更新"), QStringLiteral("GengXin")},
+                {QStringLiteral("导出"), QStringLiteral("DaoChu")},
+                {QStringLiteral("打印"), QStringLiteral("DaYin")},
+                {QStringLiteral("退出"), QStringLiteral("TuiChu")}});
 
     QTabWidget *tabs = detailTabs();
     tabs->insertTab(0, buildSummaryTab(), QStringLiteral("今日汇总"));
     tabs->setCurrentIndex(0);
-}
-
-QWidget *THWoDeCaoWiFemXi::buildSearchPage()
-{
-    m_calendar = searchCalendar();
-    connect(m_calendar, &QCalendarWidget::clicked, this,
-            [this] { listDay(TextFormats::dateText(m_calendar->selectedDate()), false); });
-
-    const auto dateBox = [](const QString &objectName) {
-        auto *box = new QDateEdit(TextFormats::currentDateTime().date());
-        box->setObjectName(objectName);
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-        return box;
-    };
-    m_start = dateBox(QStringLiteral("KaiShi"));
-    m_end = dateBox(QStringLiteral("JieShu"));
-    auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
-    rangeSearch->setObjectName(QStringLiteral("BRiQiChaXun"));
-    connect(rangeSearch, &QPushButton::clicked, this, &THWoDeCaoWiFemXi::searchRange);
-    auto *range = new QGridLayout;
-    range->addWidget(new QLabel(QStringLiteral("开始")), 0, 0);
-    range->addWidget(m_start, 0, 1);
-    range->addWidget(new QLabel(QStringLiteral("结束")), 1, 0);
-    range->addWidget(m_end, 1, 1);
-    range->addWidget(rangeSearch, 2, 1);
-
-    m_mode = new QComboBox;
-    m_mode->setObjectName(QStringLiteral("ComboBox1"));
-    for (const SearchMode &mode : searchModes())
-        m_mode->addItem(mode.caption);
-    connect(m_mode, &QComboBox::activated, this, &THWoDeCaoWiFemXi::modeChosen);
-    m_text = new QComboBox;
-    m_text->setObjectName(QStringLiteral("EChaXun"));
-    m_searchButton = new QPushButton(QStringLiteral("查询"));
-    m_searchButton->setObjectName(QStringLiteral("BChaXun"));
-    connect(m_searchButton, &QPushButton::clicked, this, &THWoDeCaoWiFemXi::searchText);
-    modeChosen(0);
-
-    auto *modeGroup = new QGroupBox(QStringLiteral("查询方式查询 "));
-    auto *modeLayout = new QVBoxLayout(modeGroup);
-    modeLayout->addWidget(m_mode);
-    modeLayout->addWidget(m_text);
-    modeLayout->addWidget(m_searchButton);
-
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 8, 4, 4);
-    layout->addWidget(m_calendar);
-    layout->addLayout(range);
-    layout->addWidget(modeGroup);
-    layout->addStretch();
-    return page;
 }
 
 QWidget *THWoDeCaoWiFemXi::buildSummaryTab()
@@ -217,44 +161,10 @@ QWidget *THWoDeCaoWiFemXi::buildSummaryTab()
     return page;
 }
 
-void THWoDeCaoWiFemXi::buildRowMenu()
-{
-    auto *menu = new QMenu(this);
-    for (const auto &[text, button] : QList<std::pair<QString, QString>>{{QStringLiteral("更新"), QStringLiteral("GengXin")},
-                                                                        {QStringLiteral("导出"), QStringLiteral("DaoChu")},
-                                                                        {QStringLiteral("打印"), QStringLiteral("DaYin")},
-                                                                        {QStringLiteral("退出"), QStringLiteral("TuiChu")}}) {
-        const QString name = button;
-        menu->addAction(text, this, [this, name] {
-            if (auto *pressed = toolBar()->findChild<QToolButton *>(name); pressed && pressed->isEnabled())
-                pressed->click();
-        });
-    }
-    setRowMenu(menu);
-}
-
-void THWoDeCaoWiFemXi::showEvent(QShowEvent *event)
-{
-    ListWindow::showEvent(event);
-    fitRemarkColumn();
-}
-
-void THWoDeCaoWiFemXi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    fitRemarkColumn();
-}
-
-// 说明 takes what the window's width leaves it.
-void THWoDeCaoWiFemXi::fitRemarkColumn()
-{
-    list()->setColumnWidth(RemarkColumn, std::max(80, width() - OtherColumnsWidth));
-}
-
 // The start-up load and "更新" list only the operator's own rows of the calendar's day.
 bool THWoDeCaoWiFemXi::load()
 {
-    return listDay(TextFormats::dateText(m_calendar->selectedDate()), true);
+    return listDay(TextFormats::dateText(m_searchPage->selectedDay()), true);
 }
 
 bool THWoDeCaoWiFemXi::listDay(const QString &day, bool operatorOnly)
@@ -266,45 +176,22 @@ bool THWoDeCaoWiFemXi::listDay(const QString &day, bool operatorOnly)
                   pagesStatus(QStringLiteral("系统提示：") + day + QStringLiteral(" 日")));
 }
 
-void THWoDeCaoWiFemXi::searchRange()
+void THWoDeCaoWiFemXi::searchRange(const QString &start, const QString &end)
 {
-    if (m_start->date() > m_end->date()) {
-        Messages::warning(QStringLiteral("您输入的开始日期大于结束日期"));
-        m_start->setFocus();
-        return;
-    }
-    const QString start = TextFormats::dateText(m_start->date());
-    const QString end = TextFormats::dateText(m_end->date());
     search(QStringLiteral("SH_RiQi >= ? AND SH_RiQi <= ?"), {start, end},
            pagesStatus(QStringLiteral("系统提示：从 ") + start + QStringLiteral(" 到 ") + end + QStringLiteral(" 日")));
 }
 
-// Free text for number and name; the fixed lists for kind and channel, first item chosen.
-void THWoDeCaoWiFemXi::modeChosen(int index)
-{
-    const SearchMode &mode = searchModes().at(index);
-    m_text->clear();
-    m_text->setEditable(mode.fixed.isEmpty());
-    if (mode.fixed.isEmpty()) {
-        m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
-        connect(m_text->lineEdit(), &QLineEdit::returnPressed, m_searchButton, &QPushButton::click,
-                Qt::UniqueConnection);
-    } else {
-        m_text->addItems(mode.fixed);
-        m_text->setCurrentIndex(0);
-    }
-    m_text->setFocus();
-}
-
 void THWoDeCaoWiFemXi::searchText()
 {
-    std::optional<QString> text = m_text->currentText().trimmed();
-    if (m_text->isEditable())
-        text = typedSearchText(m_text->lineEdit());
+    QComboBox *box = m_searchPage->textBox();
+    std::optional<QString> text = box->currentText().trimmed();
+    if (box->isEditable())
+        text = typedSearchText(box->lineEdit());
     if (!text)
         return;
     detailTabs()->setCurrentWidget(detailTabs()->findChild<QWidget *>(QStringLiteral("TabSheetXiangXi")));
-    const SearchMode &mode = searchModes().at(m_mode->currentIndex());
+    const SearchMode &mode = m_searchPage->currentMode();
     search(TTData::instance().dialect().containsCondition(mode.column), {SqlDialect::containsPattern(*text)},
            [](qint64 rows, qint64 pages) {
                return QStringLiteral("系统提示：系统共查询到 %1 条记录，合计：%2 页，每页 %3 条。 ")

@@ -2,6 +2,7 @@
 
 #include "chart_panel.h"
 #include "database.h"
+#include "date_search_page.h"
 #include "messages.h"
 #include "money.h"
 #include "session.h"
@@ -79,16 +80,8 @@ THChanPinChuRuFenXi::THChanPinChuRuFenXi(QWidget *parent)
 
 void THChanPinChuRuFenXi::buildTopBar()
 {
-    const QDate today = TextFormats::currentDateTime().date();
-    const auto dateBox = [today](const QString &objectName) {
-        auto *box = new QDateEdit(today);
-        box->setObjectName(objectName);
-        box->setCalendarPopup(true);
-        box->setDisplayFormat(QLatin1String(TextFormats::DateFormat));
-        return box;
-    };
-    m_start = dateBox(QStringLiteral("KaiShi"));
-    m_end = dateBox(QStringLiteral("JieShu"));
+    m_start = DateSearchPage::dateBox(QStringLiteral("KaiShi"));
+    m_end = DateSearchPage::dateBox(QStringLiteral("JieShu"));
     m_descending = new QRadioButton(QStringLiteral("降序"));
     m_descending->setObjectName(QStringLiteral("JiangXu"));
     m_descending->setChecked(true);

@@ -313,6 +313,18 @@ void ListWindow::setRowMenu(QMenu *menu)
             [this, menu](const QPoint &at) { menu->popup(m_list->viewport()->mapToGlobal(at)); });
 }
 
+void ListWindow::setRowMenu(const QList<std::pair<QString, QString>> &entries)
+{
+    auto *menu = new QMenu(this);
+    for (const auto &[text, name] : entries) {
+        menu->addAction(text, this, [this, name = name] {
+            if (auto *button = m_toolBar->findChild<QToolButton *>(name); button && button->isEnabled())
+                button->click();
+        });
+    }
+    setRowMenu(menu);
+}
+
 QLineEdit *ListWindow::searchTextBox(const QString &objectName)
 {
     auto *box = new ClearingLineEdit;

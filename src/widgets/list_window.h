@@ -65,6 +65,9 @@ public:
     // Runs the start-up load at once instead of after the start-up timer.
     void loadNow();
 
+    // The search pane's month calendar, set to today: compact enough for the pane.
+    static QCalendarWidget *searchCalendar();
+
 protected:
     void setSource(const ListSource &source) { m_source = source; }
     void setColumns(const QList<ListColumn> &columns);
@@ -102,8 +105,9 @@ protected:
                                std::function<void()> handler);
     // The menu a right click on the list opens.
     void setRowMenu(QMenu *menu);
-    // The search pane's month calendar, set to today: compact enough for the pane.
-    static QCalendarWidget *searchCalendar();
+    // A right-click menu whose entries (text, object name) press the tool-bar
+    // buttons of those names, while they are enabled.
+    void setRowMenu(const QList<std::pair<QString, QString>> &entries);
     // A text box of the search pane with the hint "请输入查询信息"; a double click empties it.
     static QLineEdit *searchTextBox(const QString &objectName);
     // The button a double click on a row presses.
