@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void totals_data();
     void totals();
     void noProductsKeepsTheSnapshot();
+    void failureKeepsTheSnapshot();
     void ordersAcrossPages();
     void permissions_data();
     void permissions();
@@ -174,6 +176,22 @@ void tst_ProductFlow::noProductsKeepsTheSnapshot()
     QCOMPARE(snapshot("YG001").size(), 5);
     QVERIFY(page(window.get()).isEmpty());
     QCOMPARE(window->windowTitle(), QString("产品出入分析"));
+}
+
+void tst_ProductFlow::failureKeepsTheSnapshot()
+{
+    QCOMPARE(ProductFlow::collect(m_shop->shop(), "YG001", Direction::Out, "2000-01-01", "2100-01-01"),
+             ProductFlow::Collection::Collected);
+    const QStringList before = snapshot("YG001");
+    // The statistics are gone: the insert fails after the delete ran.
+    QVERIFY(QSqlQuery(m_shop->shop()).exec("DROP TABLE XSYW_ChanPinChuRuKuTongJi_SJB"));
+    auto window = openWindow();
+    press(window.get(), "ChuKuFenXi");
+    QCOMPARE(m_messages->texts(), (QStringList{"是否确定进行产品出库分析", TGGShiWu::messageText("#009")}));
+    QCOMPARE(snapshot("YG001"), before);
+    QCOMPARE(m_shop->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB").toInt(), 1);
+    QCOMPARE(window->windowTitle(), QString("产品出入分析"));
+    QVERIFY(window->list()->isEnabled());
 }
 
 void tst_ProductFlow::ordersAcrossPages()
