@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
@@ -249,6 +250,9 @@ void ChartPanel::placeBusyPanel()
 // a tab never shown prints as well as the one on screen.
 bool ChartPanel::print() const
 {
+    // The axes of an earlier drawing leave the scene only once their deferred
+    // deletion ran; a print right after a new drawing would show them too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return DirectPrint::print(title(), [this](QPagedPaintDevice &device) {
         QPainter painter;
         if (!painter.begin(&device))

@@ -2,6 +2,9 @@
 #include "member_money.h"
 #include "money_literal.h"
 #include "my_finance_window.h"
+#include "print_output.h"
+#include "print_test_support.h"
+#include "printing_module.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void exportNeedsASelectedRowAndThePermission();
     void chartKinds_data();
     void chartKinds();
+    void chartPrintShowsOnlyTheLastDrawing();
 
 private:
     void addRow(const QString &number, const QString &kind, const QString &name, const QString &amount,
@@ -391,6 +395,31 @@ void tst_MyFinance::chartKinds()
     QCOMPARE(values->labelFormat(), QString("%.2f"));
     QVERIFY(values->min() <= -30);
     QVERIFY(values->max() >= 10.10);
+}
+
+// A print right after a new drawing shows none of the axes drawn before.
+void tst_MyFinance::chartPrintShowsOnlyTheLastDrawing()
+{
+    registerPrinting();
+    QTemporaryDir folder;
+    PrintTest::PdfPrinter printer(folder.path());
+    auto window = openWindow();
+    auto *kinds = window->findChild<QComboBox *>("LeiXing");
+    kinds->setCurrentText("水平图");
+    drawChart(window.get());
+    // The drawing is laid out on screen before the next one replaces it.
+    QCoreApplication::processEvents();
+    kinds->setCurrentText("条形图");
+    drawChart(window.get());
+    m_messages->queueAnswer(true);
+    QTest::mouseClick(window->findChild<QToolButton *>("DaYinTu"), Qt::LeftButton);
+    QCOMPARE(m_messages->texts(), QStringList{"是否打印当前分析图"});
+    QCOMPARE(printer.files().size(), 1);
+    const QString text = PrintTest::pdfText(printer.files().first());
+    if (text.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QVERIFY(text.contains("今日财务分析图"));
+    QCOMPARE(text.count("我的账户"), 1);
 }
 
 QTEST_MAIN(tst_MyFinance)
