@@ -2,6 +2,7 @@
 
 #include "chart_panel.h"
 #include "database.h"
+#include "date_search_page.h"
 #include "messages.h"
 #include "money.h"
 #include "session.h"
@@ -9,15 +10,11 @@
 #include "text_formats.h"
 #include "window_opening.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -37,13 +34,6 @@ const QString ByOperator = QStringLiteral("按操作员查询");
 const QString ChartTitle = QStringLiteral("今日财务分析图");
 
 // The search modes in the drop-down's order, with their column and fixed list.
-struct SearchMode
-{
-    QString caption;
-    QString column;
-    QStringList fixed;
-};
-
 const QList<SearchMode> &searchModes()
 {
     static const QList<SearchMode> modes = {
@@ -112,7 +102,7 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
                 {QStringLiteral("说明"), 120, QStringLiteral("LS_ShuoMing")},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")},
                 {QStringLiteral("发生时间"), 140, QStringLiteral("LS_ShiJian")}});
-    searchPane()->addTab(buildSearchPage(), QStringLiteral("员工查询"));
+    buildSearchPage();
 
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), false,
                   [this] { exportChecked(PermissionName, PrintedColumns); });
@@ -120,7 +110,10 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
         printChecked(PermissionName, QStringLiteral("公司流水详细表"), QStringLiteral("公司流水详细"),
                      QStringLiteral("是否打印当前选择流水详细"), PrintedColumns);
     });
-    buildRowMenu();
+    setRowMenu({{QStringLiteral("更新"), QStringLiteral("GengXin")},
+                {QStringLiteral("导出"), QStringLiteral("DaoChu")},
+                {QStringLiteral("打印"), QStringLiteral("DaYin")},
+                {QStringLiteral("退出"), QStringLiteral("TuiChu")}});
 
     QTabWidget *tabs = detailTabs();
     tabs->addTab(buildChartTab(m_summary, QStringLiteral("HuiZong"), &THGongsiLiuShuiGuanLi::drawSummary),
@@ -129,63 +122,18 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
                  QStringLiteral("公司账户"));
 }
 
-QWidget *THGongsiLiuShuiGuanLi::buildSearchPage()
+void THGongsiLiuShuiGuanLi::buildSearchPage()
 {
-    m_calendar = searchCalendar();
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this] {
-        listDay(TextFormats::dateText(m_calendar->selectedDate()), QStringLiteral(" "));
+    m_searchPage = new DateSearchPage(searchModes());
+    connect(m_searchPage, &DateSearchPage::dayClicked, this, [this](const QString &day) { listDay(day, QStringLiteral(" ")); });
+    connect(m_searchPage, &DateSearchPage::rangeChosen, this, &THGongsiLiuShuiGuanLi::searchRange);
+    connect(m_searchPage, &DateSearchPage::searchPressed, this, &THGongsiLiuShuiGuanLi::searchText);
+    connect(m_searchPage, &DateSearchPage::modeChosen, this, [this](const SearchMode &mode) {
+        m_operatorId.clear();
+        if (mode.caption == ByOperator)
+            pickOperator();
     });
-
-    m_calendar->setSelectedDate(TextFormats::currentDateTime().date());
-    auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
-    rangeSearch->setObjectName(QStringLiteral("BRiQiChaXun"));
-    connect(rangeSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchRange);
-
-    m_mode = new QComboBox;
-    m_mode->setObjectName(QStringLiteral("ComboBox1"));
-    for (const SearchMode &mode : searchModes())
-        m_mode->addItem(mode.caption);
-    m_text = new QComboBox;
-    m_text->setObjectName(QStringLiteral("EChaXun"));
-    m_text->setEditable(true);
-    m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    auto *textSearch = new QPushButton(QStringLiteral("查询"));
-    textSearch->setObjectName(QStringLiteral("BChaXun"));
-    connect(textSearch, &QPushButton::clicked, this, &THGongsiLiuShuiGuanLi::searchText);
-    connect(m_mode, &QComboBox::activated, this, &THGongsiLiuShuiGuanLi::modeChosen);
-    m_searchButton = textSearch;
-    pressSearchOnEnter();
-
-    auto *modeGroup = new QGroupBox(QStringLiteral("查询方式查询 "));
-    auto *modeLayout = new QVBoxLayout(modeGroup);
-    modeLayout->addWidget(m_mode);
-    modeLayout->addWidget(m_text);
-    modeLayout->addWidget(textSearch);
-
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 8, 4, 4);
-    layout->addWidget(m_calendar);
-    layout->addWidget(m_range.panel(rangeSearch));
-    layout->addWidget(modeGroup);
-    layout->addStretch();
-    return page;
-}
-
-void THGongsiLiuShuiGuanLi::buildRowMenu()
-{
-    auto *menu = new QMenu(this);
-    for (const auto &[text, button] : QList<std::pair<QString, QString>>{{QStringLiteral("更新"), QStringLiteral("GengXin")},
-                                                                        {QStringLiteral("导出"), QStringLiteral("DaoChu")},
-                                                                        {QStringLiteral("打印"), QStringLiteral("DaYin")},
-                                                                        {QStringLiteral("退出"), QStringLiteral("TuiChu")}}) {
-        const QString name = button;
-        menu->addAction(text, this, [this, name] {
-            if (auto *pressed = findChild<QToolButton *>(name))
-                pressed->click();
-        });
-    }
-    setRowMenu(menu);
+    searchPane()->addTab(m_searchPage, QStringLiteral("员工查询"));
 }
 
 QWidget *THGongsiLiuShuiGuanLi::buildChartTab(ChartTab &tab, const QString &prefix,
@@ -228,7 +176,7 @@ void THGongsiLiuShuiGuanLi::showEvent(QShowEvent *event)
 // The start-up load and "更新": the calendar's day, any search dropped.
 bool THGongsiLiuShuiGuanLi::load()
 {
-    return listDay(TextFormats::dateText(m_calendar->selectedDate()), QString());
+    return listDay(TextFormats::dateText(m_searchPage->selectedDay()), QString());
 }
 
 bool THGongsiLiuShuiGuanLi::listDay(const QString &day, const QString &perPage)
@@ -238,40 +186,12 @@ bool THGongsiLiuShuiGuanLi::listDay(const QString &day, const QString &perPage)
     });
 }
 
-void THGongsiLiuShuiGuanLi::searchRange()
+void THGongsiLiuShuiGuanLi::searchRange(const QString &start, const QString &end)
 {
-    const auto range = m_range.texts();
-    if (!range)
-        return;
-    const auto &[start, end] = *range;
     search(QStringLiteral("LS_RiQi >= ? AND LS_RiQi <= ?"), {start, end}, [start, end](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：从 ") + start + QStringLiteral(" 到 ") + end
                + pageTail(rows, pages, QStringLiteral(" "));
     });
-}
-
-void THGongsiLiuShuiGuanLi::modeChosen(int index)
-{
-    const SearchMode &mode = searchModes().at(index);
-    m_operatorId.clear();
-    m_text->clear();
-    m_text->setEditable(mode.fixed.isEmpty());
-    if (mode.fixed.isEmpty()) {
-        m_text->clearEditText();
-        pressSearchOnEnter();
-        m_text->lineEdit()->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    } else {
-        m_text->addItems(mode.fixed);
-    }
-    if (mode.caption == ByOperator)
-        pickOperator();
-    m_text->setFocus();
-}
-
-// The box gets a new line edit each time it becomes a free-text box again.
-void THGongsiLiuShuiGuanLi::pressSearchOnEnter()
-{
-    connect(m_text->lineEdit(), &QLineEdit::returnPressed, m_searchButton, &QPushButton::click, Qt::UniqueConnection);
 }
 
 void THGongsiLiuShuiGuanLi::pickOperator()
@@ -281,19 +201,20 @@ void THGongsiLiuShuiGuanLi::pickOperator()
     if (session().ShuJuID.trimmed().isEmpty())
         return;
     m_operatorId = session().ShuJuID.trimmed();
-    m_text->setEditText(session().LinShi);
+    m_searchPage->textBox()->setEditText(session().LinShi);
     searchText();
 }
 
 void THGongsiLiuShuiGuanLi::searchText()
 {
-    std::optional<QString> text = m_text->currentText().trimmed();
-    if (m_text->isEditable())
-        text = typedSearchText(m_text->lineEdit());
+    QComboBox *box = m_searchPage->textBox();
+    std::optional<QString> text = box->currentText().trimmed();
+    if (box->isEditable())
+        text = typedSearchText(box->lineEdit());
     if (!text)
         return;
     detailTabs()->setCurrentIndex(0);
-    const SearchMode &mode = searchModes().at(m_mode->currentIndex());
+    const SearchMode &mode = m_searchPage->currentMode();
     const bool byOperator = mode.caption == ByOperator;
     const QString condition = byOperator ? QStringLiteral("LS_YuanGongID = ?")
                                          : TTData::instance().dialect().containsCondition(mode.column);

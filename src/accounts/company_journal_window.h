@@ -1,12 +1,10 @@
 #pragma once
 
-#include "date_range.h"
 #include "list_window.h"
 
 class ChartPanel;
-class QCalendarWidget;
+class DateSearchPage;
 class QComboBox;
-class QPushButton;
 
 // "公司流水管理": reads the company journal by day, date range or search,
 // exports and prints ticked rows, and charts today's income and expense per
@@ -40,26 +38,19 @@ private:
         ChartPanel *chart = nullptr;
     };
 
-    QWidget *buildSearchPage();
+    void buildSearchPage();
     QWidget *buildChartTab(ChartTab &tab, const QString &prefix, void (THGongsiLiuShuiGuanLi::*draw)());
-    void buildRowMenu();
     bool listDay(const QString &day, const QString &perPage);
-    void searchRange();
-    void modeChosen(int index);
+    void searchRange(const QString &start, const QString &end);
     void searchText();
     void pickOperator();
-    void pressSearchOnEnter();
     void fitRemarkColumn();
     void startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)());
     void drawSummary();
     void drawAccounts();
     void printChart(const ChartTab &tab);
 
-    QCalendarWidget *m_calendar = nullptr;
-    DateRange m_range{QStringLiteral("KaiShi"), QStringLiteral("JieShu")};
-    QComboBox *m_mode = nullptr;
-    QComboBox *m_text = nullptr;
-    QPushButton *m_searchButton = nullptr;
+    DateSearchPage *m_searchPage = nullptr;
     // The employee this window's own picker chose for "按操作员查询".
     QString m_operatorId;
     ChartTab m_summary;

@@ -61,11 +61,15 @@ std::optional<QList<JournalFigures>> annual(const QSqlDatabase &db, int year)
 std::optional<QList<CountFigure>> distribution(const QSqlDatabase &db, const QString &list, const QString &memberColumn)
 {
     QSqlQuery query(db);
-    const QString join = SqlDialect::of(db).textIdEquals(QStringLiteral("m.") + memberColumn, QStringLiteral("g.ID"));
-    const QString statement = QStringLiteral("SELECT g.ID,g.LB_MingCheng,COUNT(m.KH_ID) FROM GG_GongGongShuXing_SJB g "
-                                             "LEFT JOIN KHZL_KeHuZiLiaoXiangXi_SJB m ON %1 WHERE g.LB_LeiBieID = ? "
-                                             "GROUP BY g.ID,g.LB_MingCheng ORDER BY g.ID")
-                                  .arg(join);
+    // Members are grouped by their key first, then the few groups joined to
+    // the entries: joining every member row to the entries first costs SQLite
+    // an order of magnitude more.
+    const QString join = SqlDialect::of(db).textIdEquals(QStringLiteral("m.MemberKey"), QStringLiteral("g.ID"));
+    const QString statement =
+        QStringLiteral("SELECT g.ID,g.LB_MingCheng,COALESCE(m.Members,0) FROM GG_GongGongShuXing_SJB g "
+                       "LEFT JOIN (SELECT %2 AS MemberKey,COUNT(KH_ID) AS Members FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                       "GROUP BY %2) m ON %1 WHERE g.LB_LeiBieID = ? ORDER BY g.ID")
+            .arg(join, memberColumn);
     if (!Sql::exec(query, statement, {list}))
         return std::nullopt;
     QList<CountFigure> figures;
@@ -89,6 +93,37 @@ std::optional<QList<CountFigure>> growth(const QSqlDatabase &db, QDate start, QD
     for (QDate day = start; day <= end; day = day.addDays(1)) {
         const QString text = TextFormats::dateText(day);
         figures.append({text, counts.value(text)});
+    }
+    return figures;
+}
+
+std::optional<OperatorDay> operatorDay(const QSqlDatabase &db, const QString &operatorId, const QString &day)
+{
+    const SqlDialect dialect = SqlDialect::of(db);
+    OperatorDay figures;
+    QSqlQuery query(db);
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID = ?")
+                       + dialect.limit(1),
+                   {operatorId}))
+        return std::nullopt;
+    if (query.next())
+        figures.balance = Money::fromSql(query.value(0)).value_or(Money());
+    if (!Sql::exec(query, QStringLiteral("SELECT SH_ID FROM YGZL_YuanGongShouZhi_SJB WHERE SH_YuanGongID = ?")
+                              + dialect.limit(1),
+                   {operatorId}))
+        return std::nullopt;
+    figures.everBooked = query.next();
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT SH_LeiBie,SH_JieSuanFangShi,SUM(SH_ShouRuJinE),SUM(SH_ZhiChuJinE) "
+                                  "FROM YGZL_YuanGongShouZhi_SJB WHERE SH_YuanGongID = ? AND SH_RiQi = ? "
+                                  "AND SH_LeiBie IN (?,?) GROUP BY SH_LeiBie,SH_JieSuanFangShi"),
+                   {operatorId, day, Income, Expense}))
+        return std::nullopt;
+    while (query.next()) {
+        const bool income = query.value(0).toString() == Income;
+        const Money sum = Money::fromSql(query.value(income ? 2 : 3)).value_or(Money());
+        (income ? figures.income : figures.expense)[query.value(1).toString()] += sum;
     }
     return figures;
 }

@@ -3,6 +3,7 @@
 #include "money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +25,15 @@ struct CountFigure
     qint64 count = 0;
 };
 
+// An operator's own account and one day's income and expense per channel.
+struct OperatorDay
+{
+    Money balance;                  // YG_YeWuJinE; 0 without an employee row
+    bool everBooked = false;        // any employee journal row of the operator, any day
+    QHash<QString, Money> income;   // by channel ("现金", "微信", ...)
+    QHash<QString, Money> expense;
+};
+
 // The figures behind the analysis charts, each from one grouped query; the
 // days, months and regions without rows are filled with zeros here. Nothing
 // when the database failed.
@@ -41,5 +51,9 @@ std::optional<QList<CountFigure>> distribution(const QSqlDatabase &db, const QSt
 // Members registered on each day from start to end, both included, labelled
 // with the date text.
 std::optional<QList<CountFigure>> growth(const QSqlDatabase &db, QDate start, QDate end);
+
+// The operator's balance, whether any journal row is his, and the day's sums
+// of his "收入" and "支出" rows per channel.
+std::optional<OperatorDay> operatorDay(const QSqlDatabase &db, const QString &operatorId, const QString &day);
 
 } // namespace AnalysisFigures

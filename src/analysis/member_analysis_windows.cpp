@@ -31,6 +31,7 @@ MemberAnalysisWindow::MemberAnalysisWindow(const QString &className, const QStri
     toolBar()->addWidget(m_kind);
     m_chart = new ChartPanel;
     m_chart->setObjectName(QStringLiteral("Chart1"));
+    m_chart->setWholeValues(true);
     layout()->addWidget(m_chart);
 }
 

@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
@@ -22,6 +23,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,8 +49,9 @@ QStringList categories(const QList<ChartPoint> &points)
     return result;
 }
 
-// The value axis reaches from below the lowest to above the highest figure and always includes 0.
-QValueAxis *valueAxis(const QList<ChartPoint> &points)
+// The value axis reaches from below the lowest to above the highest figure
+// and always includes 0; counts step by whole numbers.
+QValueAxis *valueAxis(const QList<ChartPoint> &points, bool whole)
 {
     double low = 0;
     double high = 0;
@@ -61,7 +64,16 @@ QValueAxis *valueAxis(const QList<ChartPoint> &points)
     auto *axis = new QValueAxis;
     axis->setRange(low, high);
     axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%.2f"));
+    if (!whole) {
+        axis->setLabelFormat(QStringLiteral("%.2f"));
+        return axis;
+    }
+    const double step = std::max(1.0, std::ceil((axis->max() - axis->min()) / 5));
+    axis->setRange(std::floor(axis->min() / step) * step, std::ceil(axis->max() / step) * step);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%d"));
     return axis;
 }
 
@@ -160,7 +172,7 @@ void ChartPanel::drawBars(const QList<ChartPoint> &points, bool horizontal)
     }
     m_chart->addSeries(series);
     QAbstractAxis *labels = categoryAxis(points, !horizontal);
-    QAbstractAxis *values = valueAxis(points);
+    QAbstractAxis *values = valueAxis(points, m_wholeValues);
     m_chart->addAxis(labels, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(labels);
@@ -200,7 +212,7 @@ void ChartPanel::drawLine(const QList<ChartPoint> &points, const QString &kind)
     }
     m_chart->addSeries(series);
     QAbstractAxis *labels = categoryAxis(points, !laid);
-    QAbstractAxis *values = valueAxis(points);
+    QAbstractAxis *values = valueAxis(points, m_wholeValues);
     m_chart->addAxis(labels, laid ? Qt::AlignLeft : Qt::AlignBottom);
     m_chart->addAxis(values, laid ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(labels);
@@ -238,6 +250,9 @@ void ChartPanel::placeBusyPanel()
 // a tab never shown prints as well as the one on screen.
 bool ChartPanel::print() const
 {
+    // The axes of an earlier drawing leave the scene only once their deferred
+    // deletion ran; a print right after a new drawing would show them too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return DirectPrint::print(title(), [this](QPagedPaintDevice &device) {
         QPainter painter;
         if (!painter.begin(&device))

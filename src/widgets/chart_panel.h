@@ -35,6 +35,8 @@ public:
     static QStringList kinds();
 
     void setTitle(const QString &title);
+    // Values that are counts: the value axis steps and labels in whole numbers.
+    void setWholeValues(bool whole) { m_wholeValues = whole; }
     QString title() const;
     // Replaces the series with one of the kind drawing the points (none: an
     // empty chart of that kind).
@@ -65,4 +67,5 @@ private:
     QWidget *m_busy = nullptr;
     QString m_kind;
     QList<ChartPoint> m_points;
+    bool m_wholeValues = false;
 };

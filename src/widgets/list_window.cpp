@@ -185,9 +185,10 @@ void ListWindow::arrange()
     body->addWidget(m_paneToggle);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    if (!m_detailTabs || m_toolBarAboveTabs)
+        layout->addWidget(m_toolBar);
     if (!m_detailTabs) {
         body->addWidget(m_list, 1);
-        layout->addWidget(m_toolBar);
         layout->addLayout(body, 1);
         layout->addLayout(bottom);
         return;
@@ -196,7 +197,8 @@ void ListWindow::arrange()
     detail->setObjectName(QStringLiteral("TabSheetXiangXi"));
     auto *detailLayout = new QVBoxLayout(detail);
     detailLayout->setContentsMargins(2, 2, 2, 2);
-    detailLayout->addWidget(m_toolBar);
+    if (!m_toolBarAboveTabs)
+        detailLayout->addWidget(m_toolBar);
     detailLayout->addWidget(m_list, 1);
     detailLayout->addLayout(bottom);
     m_detailTabs->insertTab(0, detail, QStringLiteral("详细"));
@@ -311,6 +313,18 @@ void ListWindow::setRowMenu(QMenu *menu)
             [this, menu](const QPoint &at) { menu->popup(m_list->viewport()->mapToGlobal(at)); });
 }
 
+void ListWindow::setRowMenu(const QList<std::pair<QString, QString>> &entries)
+{
+    auto *menu = new QMenu(this);
+    for (const auto &[text, name] : entries) {
+        menu->addAction(text, this, [this, name = name] {
+            if (auto *button = m_toolBar->findChild<QToolButton *>(name); button && button->isEnabled())
+                button->click();
+        });
+    }
+    setRowMenu(menu);
+}
+
 QLineEdit *ListWindow::searchTextBox(const QString &objectName)
 {
     auto *box = new ClearingLineEdit;
@@ -318,6 +332,17 @@ QLineEdit *ListWindow::searchTextBox(const QString &objectName)
     box->setPlaceholderText(QStringLiteral("请输入查询信息"));
     box->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
     return box;
+}
+
+void ListWindow::hideSearchPane()
+{
+    m_searchPaneHolder->hide();
+    m_paneToggle->hide();
+}
+
+void ListWindow::keepToolBarAboveTabs()
+{
+    m_toolBarAboveTabs = true;
 }
 
 void ListWindow::setUnpaged()
@@ -603,7 +628,8 @@ void ListWindow::rowsPerPageChanged(const QString &text)
     if (rows <= 0 || m_fixedRowsPerPage)
         return;
     session().Xing_shu = rows;
-    GengXinClick();
+    if (m_rowsPerPageReloads)
+        GengXinClick();
 }
 
 void ListWindow::sortByColumn(int column)

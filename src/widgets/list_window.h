@@ -65,6 +65,9 @@ public:
     // Runs the start-up load at once instead of after the start-up timer.
     void loadNow();
 
+    // The search pane's month calendar, set to today: compact enough for the pane.
+    static QCalendarWidget *searchCalendar();
+
 protected:
     void setSource(const ListSource &source) { m_source = source; }
     void setColumns(const QList<ListColumn> &columns);
@@ -78,6 +81,12 @@ protected:
     void setPaneReopenWidth(int width) { m_paneReopenWidth = width; }
     // A list whose rows are fetched by the window itself, without paging.
     void setUnpaged();
+    // A window without a search pane.
+    void hideSearchPane();
+    // Before detailTabs(): the tool bar stays above its tabs instead of moving into "详细".
+    void keepToolBarAboveTabs();
+    // The rows-per-page box only sets the rows of the next listing; nothing is reloaded.
+    void setRowsPerPageReloads(bool reloads) { m_rowsPerPageReloads = reloads; }
     // The list of a picker: no tool bar, search pane or check boxes; the
     // rows-per-page box is shown but has no effect, and the paging bar counts in unit.
     void setPickerLayout(const QString &unit);
@@ -96,8 +105,9 @@ protected:
                                std::function<void()> handler);
     // The menu a right click on the list opens.
     void setRowMenu(QMenu *menu);
-    // The search pane's month calendar, set to today: compact enough for the pane.
-    static QCalendarWidget *searchCalendar();
+    // A right-click menu whose entries (text, object name) press the tool-bar
+    // buttons of those names, while they are enabled.
+    void setRowMenu(const QList<std::pair<QString, QString>> &entries);
     // A text box of the search pane with the hint "请输入查询信息"; a double click empties it.
     static QLineEdit *searchTextBox(const QString &objectName);
     // The button a double click on a row presses.
@@ -105,7 +115,8 @@ protected:
 
     bool SW_TongJi();
     bool SW_FenYe();
-    void SW_XianShi(const QList<QSqlRecord> &rows);
+    // Fills the list with a fetched page; windows showing the page elsewhere too extend it.
+    virtual void SW_XianShi(const QList<QSqlRecord> &rows);
     void SW_GongNeng_Fasle();
     void GengXinClick();
     // A search or tree selection: page 1, row buttons off, count with the
@@ -194,6 +205,8 @@ private:
     bool m_throttled = false;
     bool m_paged = true;
     bool m_fixedRowsPerPage = false;
+    bool m_rowsPerPageReloads = true;
+    bool m_toolBarAboveTabs = false;
     bool m_loaded = false;
     bool m_listedOnce = false;
     int m_leftPaneWidth = 268;

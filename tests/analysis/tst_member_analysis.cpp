@@ -7,12 +7,14 @@
 #include "shop_fixture.h"
 #include "text_formats.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <QValueAxis>
 
 // Members per region, per category and per registration day.
 class tst_MemberAnalysis : public QObject
@@ -158,6 +160,14 @@ void tst_MemberAnalysis::growthDefaultRange()
     QCOMPARE(points.first(), TextFormats::dateText(today.addDays(-10)) + "=0");
     QCOMPARE(points.at(7), TextFormats::dateText(today.addDays(-3)) + "=2");
     QCOMPARE(points.last(), TextFormats::dateText(today) + "=1");
+    // Members are counted in whole numbers, on the axis too.
+    const auto *values = qobject_cast<QValueAxis *>(window.chart()->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(values);
+    QCOMPARE(values->labelFormat(), QString("%d"));
+    QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(values->tickInterval(), 1.0);
+    QCOMPARE(values->min(), 0.0);
+    QVERIFY(values->max() >= 2);
 }
 
 void tst_MemberAnalysis::growthRanges_data()
