@@ -92,8 +92,10 @@ QString describe(const QWidget *widget)
 QStringList faults(QWidget *window)
 {
     QStringList found;
-    if (window->isWindow() && (window->width() > Screen.width() || window->height() > Screen.height()))
-        found << QStringLiteral("window %1×%2").arg(window->width()).arg(window->height());
+    // A page wider or taller than the main window's room grows the main window past the screen.
+    const QWidget *top = window->window();
+    if (top->width() > Screen.width() || top->height() > Screen.height())
+        found << QStringLiteral("window %1×%2").arg(top->width()).arg(top->height());
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (!widget->isVisible() || widget->window() != window->window() || !isControl(widget)
@@ -162,6 +164,7 @@ void tst_ScreenFit::everyWindowFits()
 {
     QFETCH(QString, className);
     ScriptedMessages messages;
+    m_main->resize(Screen);
     // Record windows open in their "add" mode; the others ignore the field.
     WindowFields fields;
     fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("1"));
