@@ -25,19 +25,6 @@ constexpr int Regions = 20;
 constexpr int Repeats = 11;
 const QDate Today(2026, 12, 14);
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
-QString numbers(DatabaseKind kind, qint64 count)
-{
-    return kind == DatabaseKind::SQLite
-               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) SELECT x FROM n")
-                     .arg(count)
-               : QStringLiteral("SELECT generate_series(1,%1) AS x").arg(count);
-}
-
 // The date text of x days before today.
 QString daysBack(DatabaseKind kind, const QString &days)
 {
@@ -68,7 +55,7 @@ bool fill(DatabaseKind kind)
                                     "LS_LRiQi) SELECT 'YG001','XJ' || x, CASE x % 3 WHEN 0 THEN '支出' ELSE '收入' END,"
                                     "'会员充值', 12.5, 3.2, '现金', d, substr(d,1,4), substr(d,6,2), substr(d,9,2) "
                                     "FROM (SELECT x, %2 AS d FROM (%1) AS n) AS s")
-                         .arg(numbers(kind, JournalRows), journalDay));
+                         .arg(numberSeries(kind, JournalRows), journalDay));
     for (int region = 1; ok && region <= Regions; ++region)
         ok = run(query, QStringLiteral("INSERT INTO GG_GongGongShuXing_SJB(PID,LB_LeiBieID,LB_MingCheng) "
                                        "VALUES(0,'会员区域','区域%1')")
@@ -76,7 +63,7 @@ bool fill(DatabaseKind kind)
     ok = ok
          && run(query, QStringLiteral("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_QuYuID,KH_RiQi) "
                                       "SELECT 'QH' || x, '会员' || x, %3, %2 FROM (%1) AS n")
-                              .arg(numbers(kind, Members), daysBack(kind, QStringLiteral("x % 730")),
+                              .arg(numberSeries(kind, Members), daysBack(kind, QStringLiteral("x % 730")),
                                    // Region 0 matches none of the 20 regions.
                                    QStringLiteral("CAST(x % %1 AS TEXT)").arg(Regions + 1)))
          && shop().commit();

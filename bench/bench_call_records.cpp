@@ -23,17 +23,8 @@ constexpr qint64 Calls = 200000;
 constexpr int Repeats = 21;
 const QDate Day(2026, 6, 1);
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     const QString date = kind == DatabaseKind::SQLite ? QStringLiteral("date('2026-12-14', '-' || (x % 400) || ' days')")
                                                       : QStringLiteral("to_char(date '2026-12-14' - (x % 400), 'YYYY-MM-DD')");
     QSqlQuery query(shop());
@@ -43,7 +34,7 @@ bool fill(DatabaseKind kind)
                        "SELECT '0' || (20000000 + x), CASE x % 3 WHEN 0 THEN '拨入' WHEN 1 THEN '拨出' ELSE '未接' END,"
                        "CASE x % 4 WHEN 0 THEN '普通事务' WHEN 1 THEN '重要事务' WHEN 2 THEN '紧急事务' ELSE '私人事务' END,"
                        "%2, '2026年12月14日 10点00分', '事项', '摘要', '等待处理', '' FROM (%1) AS s")
-            .arg(series.arg(Calls), date));
+            .arg(numberSeries(kind, Calls), date));
     if (!ok)
         QTextStream(stderr) << query.lastError().text() << Qt::endl;
     query.exec(kind == DatabaseKind::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));

@@ -21,17 +21,8 @@ constexpr qint64 Rows = 1000000;
 constexpr int Repeats = 11;
 const QDate Today(2026, 12, 14);
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     // Days run backwards from today as the rows get older, a thousand rows a day.
     const QString date = kind == DatabaseKind::SQLite
                              ? QStringLiteral("date('2026-12-14', '-' || ((%1 - x) / 1000) || ' days')")
@@ -47,7 +38,7 @@ bool fill(DatabaseKind kind)
                             "CASE x % 3 WHEN 0 THEN '支出' ELSE '收入' END, '会员充值', '王五', 12.5, 3.2,"
                             "CASE x % 4 WHEN 0 THEN '现金' WHEN 1 THEN '微信' WHEN 2 THEN '银联' ELSE '支付宝' END,"
                             "'说明', %2 || ' 10:00:00', %2 FROM (%1) AS s")
-                 .arg(series.arg(Rows), date.arg(Rows)));
+                 .arg(numberSeries(kind, Rows), date.arg(Rows)));
     if (!ok)
         QTextStream(stderr) << query.lastError().text() << Qt::endl;
     query.exec(kind == DatabaseKind::PostgreSQL ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));

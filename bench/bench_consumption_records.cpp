@@ -23,17 +23,8 @@ constexpr qint64 MemberEvery = 100;   // one member's documents among all
 constexpr int Repeats = 15;
 const QString Member = QStringLiteral("QH000001");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     QSqlQuery query(shop());
     bool ok = query.exec(QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuID,"
                                         "BD_ZhiFuFangShi,BD_HeJiJinE,BD_ShiShouJinE,BD_YouHuiJinE,BD_JiFen,BD_ShuoMing,"
@@ -41,7 +32,7 @@ bool fill(DatabaseKind kind)
                                         "SELECT 'XS' || x,'销售','YG001',CASE WHEN x % %2 = 0 THEN 'QH000001' "
                                         "ELSE 'QH' || (x % 5000 + 2) END,'现金',58.5,58.5,0,58,'','2026-12-14 10:00:00',"
                                         "'2026-12-14' FROM (%1) AS s")
-                             .arg(series.arg(Rows))
+                             .arg(numberSeries(kind, Rows))
                              .arg(MemberEvery))
               && query.exec(QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing) "
                                            "VALUES('YG001','管理员')"))

@@ -32,11 +32,6 @@ namespace {
 constexpr int Members = 10000;
 constexpr int Repeats = 3;
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 // Answers the open-file question with the bench's file and every question Yes.
 class BenchAnswers final : public Messages::Presenter
 {

@@ -19,11 +19,6 @@ constexpr int Rounds = 3;
 const QString Member = QStringLiteral("QH000001");
 const QString Employee = QStringLiteral("YG001");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 // Tills do not post hundreds of times a second: every reading of the clock is
 // a second later, so that each posting finds its number free at once.
 void advanceClockEveryReading()

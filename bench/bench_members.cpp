@@ -18,17 +18,8 @@ namespace {
 constexpr qint64 Members = 200000;
 constexpr int Repeats = 41;
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     const QString number = kind == DatabaseKind::SQLite ? QStringLiteral("substr('000000' || x, -6, 6)")
                                                         : QStringLiteral("lpad(x::text, 6, '0')");
     QSqlQuery query(shop());
@@ -37,7 +28,7 @@ bool fill(DatabaseKind kind)
                        "KH_ZhuangTai,KH_RiQi,KH_DangQianYuCun,KH_DangQianJiFen) "
                        "SELECT 'QH' || %2, 'K' || x, '会员' || x, '139' || (10000000 + x),"
                        "'系统','正常','2026-12-14',0,0 FROM (%1) AS s")
-            .arg(series.arg(Members), number));
+            .arg(numberSeries(kind, Members), number));
     if (!ok)
         QTextStream(stderr) << query.lastError().text() << Qt::endl;
     if (kind == DatabaseKind::PostgreSQL)

@@ -18,24 +18,15 @@ namespace {
 constexpr qint64 Rows = 1000000;
 constexpr int Repeats = 15;
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     QSqlQuery query(shop());
     bool ok = query.exec(QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,"
                                         "JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi) "
                                         "SELECT CASE WHEN x % 2 = 0 THEN 'YG001' ELSE 'YG002' END,'系统登陆',"
                                         "'操作员工系统登陆','登陆成功','第' || x || '次','2026-12-14 10:00:00',"
                                         "'2026-12-14' FROM (%1) AS s")
-                             .arg(series.arg(Rows)))
+                             .arg(numberSeries(kind, Rows)))
               && query.exec(QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing) "
                                            "VALUES('YG001','管理员'),('YG002','收银员')"));
     if (!ok)

@@ -15,23 +15,14 @@ constexpr qint64 Rows = 1000000;
 constexpr int PageSize = 30;
 constexpr int Repeats = 41;
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
-    const QString series = kind == DatabaseKind::SQLite
-                               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) "
-                                                "SELECT x FROM n")
-                               : QStringLiteral("SELECT generate_series(1,%1) AS x");
     QSqlQuery query(shop());
     const bool ok = query.exec(QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,"
                                               "JL_CaoZuoQingKuang,JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi) "
                                               "SELECT 'YG001','系统登陆','操作员工系统登陆','登陆成功','第' || x || '次',"
                                               "'2026-12-14 10:00:00','2026-12-14' FROM (%1) AS s")
-                                   .arg(series.arg(Rows)));
+                                   .arg(numberSeries(kind, Rows)));
     if (!ok)
         QTextStream(stderr) << query.lastError().text() << Qt::endl;
     if (kind == DatabaseKind::PostgreSQL)

@@ -20,11 +20,6 @@ constexpr int LinesPerSale = 5;
 const QString Member = QStringLiteral("QH000001");
 const QString Employee = QStringLiteral("YG001");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 void seed()
 {
     QSqlQuery query(shop());

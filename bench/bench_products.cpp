@@ -23,11 +23,6 @@ constexpr int Products = 100000;
 constexpr int Repeats = 11;
 const QString Table = QStringLiteral("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 // Codes, names and short codes as an import makes them.
 bool fill(DatabaseKind kind)
 {

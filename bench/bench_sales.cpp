@@ -31,11 +31,6 @@ const QString MemberName = QStringLiteral("王小丫");
 const QString Employee = QStringLiteral("YG001");
 const QString EmployeeName = QStringLiteral("管理员");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 bool fill(DatabaseKind kind)
 {
     QSqlQuery query(shop());

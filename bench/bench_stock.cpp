@@ -27,11 +27,6 @@ constexpr int Repeats = 21;
 constexpr int CollectionRounds = 9;
 const QString Table = QStringLiteral("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB");
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 QList<DocumentLine> lines()
 {
     QList<DocumentLine> lines;

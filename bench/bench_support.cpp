@@ -24,11 +24,6 @@ QString scriptsDir()
     return QStringLiteral(QH_SOURCE_DIR "/scripts");
 }
 
-QSqlDatabase shop()
-{
-    return QSqlDatabase::database(QStringLiteral("Adata"), false);
-}
-
 QString setting(const QString &statement)
 {
     QSqlQuery query(shop());
@@ -252,4 +247,17 @@ void PreparedStatements::commit()
     QSqlQuery control(m_db);
     if (!control.exec(QStringLiteral("COMMIT")))
         qFatal("%s", qPrintable(control.lastError().text()));
+}
+
+QSqlDatabase shop()
+{
+    return QSqlDatabase::database(QStringLiteral("Adata"), false);
+}
+
+QString numberSeries(DatabaseKind kind, qint64 count)
+{
+    return kind == DatabaseKind::SQLite
+               ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT %1) SELECT x FROM n")
+                     .arg(count)
+               : QStringLiteral("SELECT generate_series(1,%1) AS x").arg(count);
 }

@@ -35,6 +35,11 @@ private:
 void onBothEngines(BenchDatabases &databases, const std::function<bool(DatabaseKind)> &fill,
                    const std::function<void(const QString &engine, DatabaseKind kind)> &measure);
 
+// The shop connection a benchmark fills and measures.
+QSqlDatabase shop();
+// A query giving x = 1 to count on the engine, for filling a table in one statement.
+QString numberSeries(DatabaseKind kind, qint64 count);
+
 // Median of repeated runs of fn, in microseconds.
 double medianMicros(int repeats, const std::function<void()> &fn);
 
