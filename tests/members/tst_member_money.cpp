@@ -44,21 +44,6 @@ Withdrawal withdrawal(Money amount)
     return {Member, "王'小丫", amount, "退卡'余额", Operator, "李收银"};
 }
 
-QSqlRecord row(const ShopFixture &fixture, const QString &statement, const QString &number)
-{
-    QSqlQuery query(fixture.shop());
-    query.prepare(statement);
-    query.addBindValue(number);
-    if (!query.exec() || !query.next())
-        return {};
-    return query.record();
-}
-
-QString money(const QSqlRecord &record, const char *field)
-{
-    return Money::fromSql(record.value(field)).value_or(Money::fromCents(-1)).toString();
-}
-
 QMap<QString, qint64> oneRowEach()
 {
     return {{Documents, 1}, {EmployeeJournal, 1}, {CompanyJournal, 1}, {OperationLog, 1}};
@@ -125,26 +110,29 @@ void tst_MemberMoney::topUpBooksEveryPartOnce()
     QCOMPARE(change.rows, oneRowEach());
     QCOMPARE(change.moneyHeld, 100_yuan);
 
-    const QSqlRecord employee = row(fixture, "SELECT * FROM YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?", outcome.number);
-    QCOMPARE(money(employee, "SH_ShouRuJinE"), "100.00");
+    const QSqlRecord employee =
+        fixture.record("SELECT * FROM YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?", {outcome.number});
+    QCOMPARE(moneyField(employee, "SH_ShouRuJinE"), "100.00");
     QCOMPARE(employee.value("SH_MingCheng").toString(), "会员充值");
     QCOMPARE(employee.value("SH_JieSuanFangShi").toString(), word);
     QCOMPARE(employee.value("SH_ShuoMing").toString(), "生日'充值");
-    const QSqlRecord company = row(fixture, "SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", outcome.number);
-    QCOMPARE(money(company, "LS_ShouRuJinE"), "100.00");
+    const QSqlRecord company =
+        fixture.record("SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", {outcome.number});
+    QCOMPARE(moneyField(company, "LS_ShouRuJinE"), "100.00");
     QCOMPARE(company.value("LS_JSMingCheng").toString(), "王'小丫");
     QCOMPARE(company.value("LS_JSFangShi").toString(), word);
-    const QSqlRecord document = row(fixture, "SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", outcome.number);
+    const QSqlRecord document =
+        fixture.record("SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", {outcome.number});
     QCOMPARE(document.value("BD_LeiXing").toString(), "充值");
     QCOMPARE(document.value("BD_YeWuID").toString(), Member);
-    QCOMPARE(money(document, "BD_HeJiJinE"), "120.00");
-    QCOMPARE(money(document, "BD_YouHuiJinE"), "20.00");
+    QCOMPARE(moneyField(document, "BD_HeJiJinE"), "120.00");
+    QCOMPARE(moneyField(document, "BD_YouHuiJinE"), "20.00");
     for (const char *field : {"BD_YouHuiHouJinE", "BD_ShiShouJinE", "BD_KaiPiaoJinE"})
-        QCOMPARE(money(document, field), "100.00");
-    QCOMPARE(money(document, "BD_JiFen"), "120.00");
+        QCOMPARE(moneyField(document, field), "100.00");
+    QCOMPARE(moneyField(document, "BD_JiFen"), "120.00");
     QCOMPARE(document.value("BD_ZhiFuFangShi").toString(), word);
-    const QSqlRecord log = row(fixture, "SELECT * FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ShuoMing=?",
-                               "单号：" + outcome.number);
+    const QSqlRecord log = fixture.record("SELECT * FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ShuoMing=?",
+                                          {"单号：" + outcome.number});
     QCOMPARE(log.value("JL_CaoZuoQingKuang").toString(), "会员充值");
     QVERIFY(messages.shown().isEmpty());
 }
@@ -177,17 +165,20 @@ void tst_MemberMoney::withdrawalBooksEveryPartOnce()
     QCOMPARE(change.rows, oneRowEach());
     QCOMPARE(change.moneyHeld, -30_yuan);
 
-    const QSqlRecord employee = row(fixture, "SELECT * FROM YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?", outcome.number);
-    QCOMPARE(money(employee, "SH_ZhiChuJinE"), "30.00");
+    const QSqlRecord employee =
+        fixture.record("SELECT * FROM YGZL_YuanGongShouZhi_SJB WHERE SH_DanHao=?", {outcome.number});
+    QCOMPARE(moneyField(employee, "SH_ZhiChuJinE"), "30.00");
     QCOMPARE(employee.value("SH_JieSuanFangShi").toString(), "现金");
-    const QSqlRecord company = row(fixture, "SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", outcome.number);
-    QCOMPARE(money(company, "LS_ZhiChuJine"), "30.00");
+    const QSqlRecord company =
+        fixture.record("SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", {outcome.number});
+    QCOMPARE(moneyField(company, "LS_ZhiChuJine"), "30.00");
     QCOMPARE(company.value("LS_JSFangShi").toString(), "现金");
     QCOMPARE(company.value("LS_MingCheng").toString(), "会员提现");
-    const QSqlRecord document = row(fixture, "SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", outcome.number);
+    const QSqlRecord document =
+        fixture.record("SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", {outcome.number});
     QCOMPARE(document.value("BD_LeiXing").toString(), "提现");
     for (const char *field : {"BD_HeJiJinE", "BD_YouHuiHouJinE", "BD_ShiShouJinE", "BD_KaiPiaoJinE", "BD_JiFen"})
-        QCOMPARE(money(document, field), "30.00");
+        QCOMPARE(moneyField(document, field), "30.00");
     QCOMPARE(document.value("BD_ShuoMing").toString(), "退卡'余额");
     QVERIFY(messages.shown().isEmpty());
 }

@@ -66,21 +66,6 @@ Document giveBack(Money refund, bool member)
     return d;
 }
 
-QSqlRecord row(const ShopFixture &fixture, const QString &statement, const QString &number)
-{
-    QSqlQuery query(fixture.shop());
-    query.prepare(statement);
-    query.addBindValue(number);
-    if (!query.exec() || !query.next())
-        return {};
-    return query.record();
-}
-
-QString money(const QSqlRecord &record, const char *field)
-{
-    return Money::fromSql(record.value(field)).value_or(Money::fromCents(-1)).toString();
-}
-
 QMap<QString, qint64> rowsOf(int lines, bool journals)
 {
     QMap<QString, qint64> rows{{Documents, 1}, {DocumentLines, lines}, {Statistics, lines}, {OperationLog, 1}};
@@ -179,21 +164,22 @@ void tst_TillPosting::saleBooksEveryPartOnce()
     QVERIFY((payment == Payment::Cash ? change.companyAccount : change.employeeCash).isEmpty());
     QCOMPARE(change.moneyHeld, account ? 0_yuan : payable);
 
-    const QSqlRecord document_ = row(fixture, "SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", outcome.number);
+    const QSqlRecord document_ =
+        fixture.record("SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", {outcome.number});
     QCOMPARE(document_.value("BD_LeiXing").toString(), "销售");
     QCOMPARE(document_.value("BD_ZhiFuFangShi").toString(), word);
     QCOMPARE(document_.value("BD_YeWuID").toString(), member ? Member : QString());
-    QCOMPARE(money(document_, "BD_HeJiShuLiAng"), "2.00");
-    QCOMPARE(money(document_, "BD_HeJiJinE"), "80.00");
-    QCOMPARE(money(document_, "BD_YouHuiJinE"), member ? "8.00" : "0.00");
+    QCOMPARE(moneyField(document_, "BD_HeJiShuLiAng"), "2.00");
+    QCOMPARE(moneyField(document_, "BD_HeJiJinE"), "80.00");
+    QCOMPARE(moneyField(document_, "BD_YouHuiJinE"), member ? "8.00" : "0.00");
     for (const char *field : {"BD_YouHuiHouJinE", "BD_ShiShouJinE", "BD_KaiPiaoJinE", "BD_JiFen"})
-        QCOMPARE(money(document_, field), payable.toString());
+        QCOMPARE(moneyField(document_, field), payable.toString());
     QCOMPARE(Money::fromSql(fixture.value("SELECT SUM(TJ_HeJi) FROM XSYW_ChanPinChuRuKuTongJi_SJB"))->toString(),
              "80.00");
     if (!account) {
         const QSqlRecord company =
-            row(fixture, "SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", outcome.number);
-        QCOMPARE(money(company, "LS_ShouRuJinE"), payable.toString());
+            fixture.record("SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", {outcome.number});
+        QCOMPARE(moneyField(company, "LS_ShouRuJinE"), payable.toString());
         QCOMPARE(company.value("LS_JSMingCheng").toString(), member ? "王'小丫" : QString());
         QCOMPARE(company.value("LS_JSFangShi").toString(), word);
     }
@@ -235,12 +221,14 @@ void tst_TillPosting::returnBooksEveryPartOnce()
     QCOMPARE(change.employeeCash, paidOut);
     QVERIFY(change.companyAccount.isEmpty());
     QCOMPARE(change.moneyHeld, -refund);
-    const QSqlRecord document = row(fixture, "SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", outcome.number);
+    const QSqlRecord document =
+        fixture.record("SELECT * FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=?", {outcome.number});
     QCOMPARE(document.value("BD_LeiXing").toString(), "退货");
-    QCOMPARE(money(document, "BD_ShiShouJinE"), refund.toString());
+    QCOMPARE(moneyField(document, "BD_ShiShouJinE"), refund.toString());
     QCOMPARE(document.value("BD_ShuoMing").toString(), "坏'了");
-    const QSqlRecord company = row(fixture, "SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", outcome.number);
-    QCOMPARE(money(company, "LS_ZhiChuJine"), refund.toString());
+    const QSqlRecord company =
+        fixture.record("SELECT * FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_DanHao=?", {outcome.number});
+    QCOMPARE(moneyField(company, "LS_ZhiChuJine"), refund.toString());
     QCOMPARE(company.value("LS_LeiBie").toString(), "支出");
     QVERIFY(messages.shown().isEmpty());
 }

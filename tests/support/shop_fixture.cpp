@@ -1,6 +1,7 @@
 #include "shop_fixture.h"
 
 #include "app_paths.h"
+#include "money.h"
 #include "shop_schema.h"
 
 #include <QSqlError>
@@ -133,4 +134,17 @@ void ShopFixture::exec(const QString &statement, const QVariantList &values) con
     const bool ok = values.isEmpty() ? query.exec(statement) : Sql::exec(query, statement, values);
     if (!ok)
         qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+}
+
+QSqlRecord ShopFixture::record(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(shop());
+    if (!Sql::exec(query, statement, values) || !query.next())
+        return {};
+    return query.record();
+}
+
+QString moneyField(const QSqlRecord &record, const char *field)
+{
+    return Money::fromSql(record.value(field)).value_or(Money::fromCents(-1)).toString();
 }

@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -36,9 +37,14 @@ public:
     // Runs a statement with bound values and returns the first column of its first row.
     QVariant value(const QString &statement, const QVariantList &values = {}) const;
     void exec(const QString &statement, const QVariantList &values = {}) const;
+    // The first row of a statement with bound values; empty when there is none.
+    QSqlRecord record(const QString &statement, const QVariantList &values = {}) const;
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TTData> m_data;
     ShopSettings m_settings;
 };
+
+// A money field of a fetched row as text ("-0.01" when it is no amount).
+QString moneyField(const QSqlRecord &record, const char *field);
