@@ -141,9 +141,12 @@ bool transferJournals(Posting &p, const Transfer &t, const QString &number)
 
 PostingOutcome bookCash(const QSqlDatabase &db, const CashEntry &e)
 {
+    if (e.amount <= Money())
+        return refusedPosting(QStringLiteral("金额不能为空或0"));
     const bool income = e.kind == Income;
     bool balanceRefused = false;
-    const PostingOutcome outcome = DocumentNumbers::post(db, QStringLiteral("XJ"), [&](Posting &p, const QString &number) {
+    const PostingOutcome outcome = DocumentNumbers::postKeeping(db, QStringLiteral("XJ"), e.shownNumber,
+                                                                [&](Posting &p, const QString &number) {
         balanceRefused = !TGGShiWu::SW_XiuGaiCaoZuoYuanJinE(p, e.kind, e.operatorId, e.amount);
         return !balanceRefused
                && TGGShiWu::SW_YuanGongLiuShui(p, employeeRow(number, e.kind, e.operatorId, e.name, e.amount, e.summary))
@@ -214,10 +217,12 @@ std::optional<QString> transferRefusal(const QSqlDatabase &db, const Transfer &t
 
 PostingOutcome bookTransfer(const QSqlDatabase &db, const Transfer &t)
 {
+    if (t.amount <= Money())
+        return refusedPosting(QStringLiteral("请输入金额"));
     const std::pair<Side, std::optional<Side>> sides = transferSides(t);
     const Side &from = sides.first;
     const std::optional<Side> &to = sides.second;
-    return DocumentNumbers::post(db, QStringLiteral("ZZ"), [&](Posting &p, const QString &number) {
+    return DocumentNumbers::postKeeping(db, QStringLiteral("ZZ"), t.shownNumber, [&](Posting &p, const QString &number) {
         return Balances::debit(p, from.account, from.key, t.amount, from.refusals)
                && (!to || Balances::credit(p, to->account, to->key, t.amount, to->refusals.missing))
                && transferJournals(p, t, number)
@@ -243,8 +248,10 @@ std::optional<QString> handoverRefusal(const QSqlDatabase &db, const Handover &h
 
 PostingOutcome bookHandover(const QSqlDatabase &db, const Handover &h)
 {
+    if (h.amount < Money())
+        return refusedPosting(QStringLiteral("请输入交接金额"));
     const QString item = QStringLiteral("员工交班");
-    return DocumentNumbers::post(db, QStringLiteral("JB"), [&](Posting &p, const QString &number) {
+    return DocumentNumbers::postKeeping(db, QStringLiteral("JB"), h.shownNumber, [&](Posting &p, const QString &number) {
         return Balances::debit(p, Balances::EmployeeCash, h.operatorId, h.amount, {HandingShort, HandingMissing})
                && Balances::credit(p, Balances::EmployeeCash, h.receiverId, h.amount, ReceiverMissing)
                && TGGShiWu::SW_YuanGongLiuShui(p, employeeRow(number, Expense, h.operatorId, item, h.amount, h.remark))

@@ -10,7 +10,8 @@
 #include <optional>
 
 // The bookings of the company-money windows, apart from their widgets: values
-// in, outcome out. Each is one posting under the next free document number;
+// in, outcome out. Each is one posting under the number the window shows, or
+// the next free one when another document holds it;
 // every debit is guarded inside it, so two tills at once take no balance below
 // zero. A refused debit or credit rolls back and shows its message (Stopped);
 // a failed statement leaves the message to the caller (Failed).
@@ -24,7 +25,9 @@ struct CashEntry
     QString name;
     QString summary;
     Money amount;
+    QString shownNumber;   // kept unless another document holds it
 };
+// An amount of zero or below is refused with the window's message before any statement.
 PostingOutcome bookCash(const QSqlDatabase &db, const CashEntry &entry);
 
 // The transfer kinds, in the order the window offers them.
@@ -44,10 +47,12 @@ struct Transfer
     QString employeeId;     // the employee kinds only
     QString reason;
     Money amount;
+    QString shownNumber;
 };
 // The first refusal the balances read now give, in the order the window
 // checks them (a read that fails gives "转账失败"); nothing when the transfer may go on.
 std::optional<QString> transferRefusal(const QSqlDatabase &db, const Transfer &transfer);
+// An amount of zero or below is refused with the window's message before any statement.
 PostingOutcome bookTransfer(const QSqlDatabase &db, const Transfer &transfer);
 
 // The operator's cash handed to the employee taking over, numbered "JB".
@@ -58,9 +63,11 @@ struct Handover
     QString receiverId;
     QString receiverName;
     QString remark;
-    Money amount;
+    Money amount;        // zero hands over the shift without cash
+    QString shownNumber;
 };
 std::optional<QString> handoverRefusal(const QSqlDatabase &db, const Handover &handover);
+// An amount below zero is refused with the window's message before any statement.
 PostingOutcome bookHandover(const QSqlDatabase &db, const Handover &handover);
 
 // An employee's cash balance: nothing when the read failed, an empty inner

@@ -118,11 +118,12 @@ void THShouZhiGuanLi::book()
     const QString name = m_name->text().trimmed();
     const QString summary = m_summary->toPlainText();
     const PostingOutcome outcome =
-        AccountPostings::bookCash(TTData::instance().Adata(), {texts.kind, session().operatorId(), name, summary, *amount});
+        AccountPostings::bookCash(TTData::instance().Adata(),
+                                  {texts.kind, session().operatorId(), name, summary, *amount, m_number->text()});
     if (outcome.kind == PostingOutcome::Kind::Stopped)
         return;
     if (!outcome.isCommitted()) {
-        Messages::show(Messages::DefaultTitle, texts.failed, Messages::Icon::None);
+        refuse(texts.failed, texts.failed);
         return;
     }
     if (!receiptWanted()) {

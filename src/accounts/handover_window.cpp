@@ -151,7 +151,7 @@ void THYuanGongJiaoBanGuinLi::handOver()
     if (!THMiMaYanZheng::confirm(QStringLiteral("操作员"), receiverId, QStringLiteral("请输入接班员工密码"), this))
         return;
     const AccountPostings::Handover handover{state.operatorId(), state.CaoZuoYuan, receiverId, receiverName,
-                                             m_remark->toPlainText(), *amount};
+                                             m_remark->toPlainText(), *amount, m_number->text()};
     const QString failure = QStringLiteral("员工交班失败");
     const QSqlDatabase db = TTData::instance().Adata();
     if (const std::optional<QString> refusal = AccountPostings::handoverRefusal(db, handover)) {

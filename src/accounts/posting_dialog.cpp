@@ -1,5 +1,6 @@
 #include "posting_dialog.h"
 
+#include "database.h"
 #include "enter_as_tab.h"
 #include "messages.h"
 #include "print_preparation.h"
@@ -37,7 +38,7 @@ std::optional<Money> PostingDialog::typedAmount(const QLineEdit *box)
 void PostingDialog::refuse(const QString &text, const QString &failure)
 {
     if (text == failure)
-        Messages::show(Messages::DefaultTitle, text, Messages::Icon::None);
+        Messages::show(Messages::DefaultTitle, ServerConnection::withAwayLine(text), Messages::Icon::None);
     else
         Messages::warning(text);
 }

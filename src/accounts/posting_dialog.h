@@ -31,7 +31,8 @@ protected:
     static QLineEdit *amountBox(const QString &objectName);
     // The amount in the box; nothing when it holds no number ("", ".").
     static std::optional<Money> typedAmount(const QLineEdit *box);
-    // A refusal is a warning; the failure text of the window is shown without an icon.
+    // A refusal is a warning; the failure text of the window is shown without
+    // an icon, naming the server while it is away.
     static void refuse(const QString &text, const QString &failure);
     // Fills the print tables and shows the print window; "#008" when either fails.
     static void printReceipt(const PrintSheet &sheet, const QString &templateName, const QString &prompt);

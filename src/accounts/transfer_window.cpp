@@ -123,7 +123,7 @@ void THYeWuZhuanZhangGuanLi::book()
     if (m_kind->currentIndex() < 0)
         return;
     const Transfer transfer{m_kind->currentText(), session().operatorId(), session().CaoZuoYuan, m_employeeId,
-                            m_reason->toPlainText(), *amount};
+                            m_reason->toPlainText(), *amount, m_number->text()};
     if (!confirmed(transfer))
         return;
     const QSqlDatabase db = TTData::instance().Adata();
@@ -135,7 +135,7 @@ void THYeWuZhuanZhangGuanLi::book()
     if (outcome.kind == PostingOutcome::Kind::Stopped)
         return;
     if (!outcome.isCommitted()) {
-        tell(QStringLiteral("转账失败"));
+        refuse(QStringLiteral("转账失败"), QStringLiteral("转账失败"));
         return;
     }
     if (receiptWanted())

@@ -1,6 +1,7 @@
 #include "posting.h"
 
 #include "database.h"
+#include "messages.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,11 +19,12 @@ Posting::Posting(const QSqlDatabase &db)
         ServerConnection::enterTransaction(m_db);
 }
 
-// Nothing is written yet: a connection lost while the till stood idle is
-// reopened and the transaction begun again.
+// Nothing is written yet: a connection lost while the till stood idle, or
+// left closed by a reopen while the server was away, is reopened and the
+// transaction begun again.
 bool Posting::begin()
 {
-    if (!m_db.isOpen()) {
+    if (!m_db.isOpen() && !(m_db.isValid() && ServerConnection::reopen(m_db))) {
         m_error = QStringLiteral("no database connection");
         return false;
     }
@@ -110,4 +112,10 @@ bool Posting::finish(const QString &statement)
     if (!ok)
         fail(query.lastError());
     return ok;
+}
+
+PostingOutcome refusedPosting(const QString &message)
+{
+    Messages::warning(message);
+    return PostingOutcome::stopped();
 }

@@ -70,3 +70,7 @@ struct PostingOutcome
     static PostingOutcome failed(const QString &error) { return {Kind::Failed, {}, error}; }
     bool isCommitted() const { return kind == Kind::Committed; }
 };
+
+// A posting refused before any statement (an amount that means nothing to
+// it): shows the window's own message and comes back stopped.
+PostingOutcome refusedPosting(const QString &message);

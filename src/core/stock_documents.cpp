@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace StockDocuments {
 
 namespace {
@@ -71,6 +73,14 @@ bool writeStocktakeLines(Posting &posting, const QString &number, const Stocktak
     return true;
 }
 
+const QString LineRefusal = QStringLiteral("请输入产品数量或金额");
+
+bool hasNegativeLine(const QList<DocumentLine> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const DocumentLine &line) { return line.quantity < Money() || line.price < Money(); });
+}
+
 } // namespace
 
 std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QString &code, bool *failed)
@@ -125,8 +135,15 @@ Money payable(Money total, Money discount, Money fees, Money tax)
 
 PostingOutcome postStockIn(const QSqlDatabase &db, const StockIn &stockIn)
 {
+    if (hasNegativeLine(stockIn.lines))
+        return refusedPosting(LineRefusal);
+    const QList<Money> figures = {stockIn.rate, stockIn.discount, stockIn.fees, stockIn.tax};
+    if (std::any_of(figures.cbegin(), figures.cend(), [](Money figure) { return figure < Money(); }))
+        return refusedPosting(QStringLiteral("请输入正确的金额"));
     const DocumentTotals sum = totals(stockIn.lines);
     const Money paid = payable(sum.amount, stockIn.discount, stockIn.fees, stockIn.tax);
+    if (paid <= Money())
+        return refusedPosting(QStringLiteral("实付金额不能为空或0"));
     const Money points = *Money::parse(paid.toWholeString());
     return DocumentNumbers::postKeeping(
         db, StockInPrefix, stockIn.shownNumber, [&](Posting &posting, const QString &number) {
@@ -158,6 +175,9 @@ PostingOutcome postStockIn(const QSqlDatabase &db, const StockIn &stockIn)
 
 PostingOutcome postStocktake(const QSqlDatabase &db, const Stocktake &stocktake)
 {
+    // A count below zero is no stock anyone can hold.
+    if (hasNegativeLine(stocktake.lines))
+        return refusedPosting(LineRefusal);
     const DocumentTotals sum = totals(stocktake.lines);
     return DocumentNumbers::postKeeping(
         db, StocktakePrefix, stocktake.shownNumber, [&](Posting &posting, const QString &number) {

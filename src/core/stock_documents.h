@@ -82,9 +82,11 @@ Money discountForRate(Money rate, Money total);
 Money payable(Money total, Money discount, Money fees, Money tax);
 
 // One transaction: header, per line stock + line + statistics, log entry.
-// The number stored comes back in the outcome.
+// The number stored comes back in the outcome. Refused before any statement:
+// a line or figure below zero, a paid amount of zero or below.
 PostingOutcome postStockIn(const QSqlDatabase &db, const StockIn &stockIn);
 // One transaction: header, per line stock set to the count + line, log entry.
+// A line below zero is refused before any statement.
 PostingOutcome postStocktake(const QSqlDatabase &db, const Stocktake &stocktake);
 
 // Removes a document's lines, its header and logs it, in one transaction;

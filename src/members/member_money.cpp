@@ -137,15 +137,23 @@ std::optional<StoredMember> readMember(const QSqlDatabase &db, const QString &nu
 
 PostingOutcome postTopUp(const QSqlDatabase &db, const TopUp &topUp)
 {
-    return DocumentNumbers::post(db, TopUpPrefix,
-                                 [&topUp](Posting &p, const QString &number) { return bookTopUp(p, topUp, number); });
+    if (topUp.amount <= Money())
+        return refusedPosting(QStringLiteral("充值金额不能为空或0"));
+    if (topUp.bonus < Money())
+        return refusedPosting(QStringLiteral("请输入正确的金额"));
+    return DocumentNumbers::postKeeping(db, TopUpPrefix, topUp.shownNumber, [&topUp](Posting &p, const QString &number) {
+        return bookTopUp(p, topUp, number);
+    });
 }
 
 PostingOutcome postWithdrawal(const QSqlDatabase &db, const Withdrawal &withdrawal)
 {
-    return DocumentNumbers::post(db, WithdrawalPrefix, [&withdrawal](Posting &p, const QString &number) {
-        return bookWithdrawal(p, withdrawal, number);
-    });
+    if (withdrawal.amount <= Money())
+        return refusedPosting(QStringLiteral("金额不能为空或0"));
+    return DocumentNumbers::postKeeping(db, WithdrawalPrefix, withdrawal.shownNumber,
+                                        [&withdrawal](Posting &p, const QString &number) {
+                                            return bookWithdrawal(p, withdrawal, number);
+                                        });
 }
 
 } // namespace MemberMoney

@@ -9,7 +9,8 @@
 
 // The two postings of a member's stored value, without widgets: the windows,
 // their tests and the benchmarks call the same functions. Each is one posting
-// under the next free document number; the outcome's number is the one booked.
+// under the number the window shows, or the next free one when another
+// document holds it; the outcome's number is the one booked.
 namespace MemberMoney {
 
 // How a top-up was paid: the channel word of the journals and the account
@@ -27,6 +28,7 @@ struct TopUp
     QString remark;
     QString operatorId;
     QString operatorName;
+    QString shownNumber;   // kept unless another document holds it
 
     Money total() const { return amount + bonus; }
     // One point per yuan of the total, bonus included.
@@ -41,6 +43,7 @@ struct Withdrawal
     QString remark;
     QString operatorId;
     QString operatorName;
+    QString shownNumber;
 
     Money points() const;
 };
@@ -57,6 +60,8 @@ struct StoredMember
 // Nothing when the member is gone or the query failed.
 std::optional<StoredMember> readMember(const QSqlDatabase &db, const QString &number);
 
+// An amount of zero or below, or a bonus below zero, is refused with the
+// window's message before any statement.
 PostingOutcome postTopUp(const QSqlDatabase &db, const TopUp &topUp);
 // The balance is checked again inside the transaction: a balance lowered
 // meanwhile elsewhere stops the posting with "当前会员余额不足".

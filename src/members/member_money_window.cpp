@@ -1,5 +1,6 @@
 #include "member_money_window.h"
 
+#include "database.h"
 #include "enter_as_tab.h"
 #include "member_panel.h"
 #include "messages.h"
@@ -115,8 +116,8 @@ void MemberMoneyWindow::showEvent(QShowEvent *event)
     m_panel->searchBox()->setFocus();
 }
 
-// The number booked is the next free one when settling; the one shown is
-// what the next settlement will most likely get.
+// The number shown is the one booked unless another document holds it
+// meanwhile; the receipt and the journals carry the one booked.
 void MemberMoneyWindow::proposeNumber()
 {
     m_number->setText(TextFormats::documentNumber(m_texts.prefix));
@@ -156,8 +157,12 @@ void MemberMoneyWindow::finishCommitted(const PrintSheet &receipt, const QString
 void MemberMoneyWindow::finishUncommitted(const PostingOutcome &outcome, const QString &failed)
 {
     if (outcome.kind == PostingOutcome::Kind::Failed)
-        Messages::show(Messages::DefaultTitle, failed, Messages::Icon::None);
-    proposeNumber();
+        Messages::show(Messages::DefaultTitle, ServerConnection::withAwayLine(failed), Messages::Icon::None);
+}
+
+QString MemberMoneyWindow::shownNumber() const
+{
+    return m_number->text();
 }
 
 void MemberMoneyWindow::reset()

@@ -64,7 +64,9 @@ protected:
                          const QString &success);
     // A posting that did not commit: "failed" for a failure of its own; a
     // routine that stopped it has shown its message. The contents stay.
+    // A failure names the server while it is away; the shown number stays for the next try.
     void finishUncommitted(const PostingOutcome &outcome, const QString &failed);
+    QString shownNumber() const;
 
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -163,6 +163,12 @@ void MemberPanel::search()
         emit memberFound(found->picked ? Found::ByPicker : Found::BySearch);
 }
 
+void MemberPanel::reload()
+{
+    if (hasMember())
+        showMember(memberNumber());
+}
+
 void MemberPanel::pick()
 {
     const std::optional<QString> number = MemberSearch::pick(this);

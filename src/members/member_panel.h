@@ -41,6 +41,8 @@ public:
     void clear();
     // The search button: by exact member number or mobile.
     void search();
+    // Reads the shown member's row again (a refusal shows what is stored now).
+    void reload();
 
 Q_SIGNALS:
     void memberFound(MemberPanel::Found how);

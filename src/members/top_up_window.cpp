@@ -104,12 +104,10 @@ QWidget *THHuiYuanChongZhiGuanLi::buildPayments()
     return row;
 }
 
-// The labels only show the sum of the boxes while both hold text; the
-// settlement computes its amounts from the boxes again.
+// Every change of either box shows the sum the settlement would book (an
+// empty box counts as nothing).
 void THHuiYuanChongZhiGuanLi::showTotal()
 {
-    if (m_amount->text().isEmpty() || m_bonus->text().isEmpty())
-        return;
     const Money total = amountIn(m_amount) + amountIn(m_bonus);
     m_total->setText(total.toString());
     m_points->setText(total.toWholeString());
@@ -136,7 +134,8 @@ void THHuiYuanChongZhiGuanLi::settle()
     if (!Messages::ask(QString::fromUtf16(texts.question)))
         return;
     const MemberMoney::TopUp topUp{panel()->memberNumber(), panel()->memberName(), *amount, amountIn(m_bonus),
-                                   payment(), remark(), session().operatorId(), session().CaoZuoYuan};
+                                   payment(), remark(), session().operatorId(), session().CaoZuoYuan,
+                                   shownNumber()};
     const PostingOutcome outcome = MemberMoney::postTopUp(TTData::instance().Adata(), topUp);
     if (!outcome.isCommitted()) {
         finishUncommitted(outcome, QStringLiteral("会员充值失败"));
@@ -168,6 +167,4 @@ void THHuiYuanChongZhiGuanLi::clearEntries()
 {
     m_amount->setText(QStringLiteral("0"));
     m_bonus->setText(QStringLiteral("0"));
-    m_total->setText(QStringLiteral("0"));
-    m_points->setText(QStringLiteral("0"));
 }

@@ -53,8 +53,9 @@ bool THHuiYuanTiXianGuanLi::allowed(Money amount)
         Messages::warning(QStringLiteral("当前会员已过期，不能进行提现处理"));
         return false;
     }
-    if (amount > panel()->balance()) {
+    if (amount > stored->balance) {
         Messages::warning(QStringLiteral("当前会员余额不足"));
+        panel()->reload();
         m_amount->setFocus();
         return false;
     }
@@ -75,10 +76,13 @@ void THHuiYuanTiXianGuanLi::settle()
     if (!THMiMaYanZheng::confirm(QStringLiteral("客户"), panel()->memberNumber(), QStringLiteral("请输入会员密码"), this))
         return;
     const MemberMoney::Withdrawal withdrawal{panel()->memberNumber(), panel()->memberName(), amount, remark(),
-                                             session().operatorId(), session().CaoZuoYuan};
+                                             session().operatorId(), session().CaoZuoYuan, shownNumber()};
     const PostingOutcome outcome = MemberMoney::postWithdrawal(TTData::instance().Adata(), withdrawal);
     session().YanZheng.clear();
     if (!outcome.isCommitted()) {
+        // A balance lowered meanwhile elsewhere refused it: show what is stored now.
+        if (outcome.kind == PostingOutcome::Kind::Stopped)
+            panel()->reload();
         finishUncommitted(outcome, QStringLiteral("会员提现失败"));
         return;
     }

@@ -7,6 +7,8 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
+#include <algorithm>
+
 namespace Till {
 
 namespace {
@@ -141,6 +143,21 @@ bool book(Posting &p, const Document &d, const QString &number)
            && TGGShiWu::SW_CaoZuoJiLu(p, w.logArea, w.logAction, w.logResult, QStringLiteral("单号：") + number);
 }
 
+// Lines below zero would move stock and money the wrong way; a return pays
+// out what the cashier typed, never a negative refund.
+std::optional<QString> amountRefusal(const Document &d)
+{
+    const bool sale = d.direction == Direction::Sale;
+    const auto negative = [](const Line &line) {
+        return line.quantity < Money() || line.price < Money() || line.discount < Money();
+    };
+    if (std::any_of(d.lines.cbegin(), d.lines.cend(), negative) || d.totals().payable < Money())
+        return sale ? QStringLiteral("销售数量金额不能为空") : QStringLiteral("退货数量金额不能为空");
+    if (!sale && d.refund < Money())
+        return QStringLiteral("请输入正确的金额");
+    return std::nullopt;
+}
+
 // An account sale needs a member whose own row has not expired; the balance
 // itself is checked inside the posting.
 bool accountAllowed(const QSqlDatabase &db, const Document &d)
@@ -208,6 +225,8 @@ Money Document::booked() const
 
 PostingOutcome post(const QSqlDatabase &db, const Document &document)
 {
+    if (const std::optional<QString> refusal = amountRefusal(document))
+        return refusedPosting(*refusal);
     if (!accountAllowed(db, document))
         return PostingOutcome::stopped();
     return DocumentNumbers::postKeeping(db, prefix(document.direction), document.shownNumber,

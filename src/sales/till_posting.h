@@ -66,10 +66,11 @@ QString prefix(Direction direction);
 
 Money wholePoints(Money amount);
 
-// One posting under the next free number of the document's kind. An account
-// sale is refused before the posting without a member ("请选择会员") or for
-// an expired one, and inside it when the balance no longer covers the
-// payable; refusals show their message and come back stopped.
+// One posting under the shown number, or the next free one when another
+// document holds it. Refused before any statement: a line or a payable below
+// zero, a return's refund below zero; an account sale without a member
+// ("请选择会员") or for an expired one. The balance is checked inside the
+// posting. Refusals show their message and come back stopped.
 PostingOutcome post(const QSqlDatabase &db, const Document &document);
 
 } // namespace Till

@@ -1,5 +1,6 @@
 #include "document_window.h"
 
+#include "database.h"
 #include "document_grid.h"
 #include "messages.h"
 #include "shared_routines.h"
@@ -180,7 +181,7 @@ bool DocumentWindow::committed(const PostingOutcome &outcome, const QString &fai
     if (outcome.kind == PostingOutcome::Kind::Stopped)
         return false;
     if (!outcome.isCommitted()) {
-        Messages::show(Messages::DefaultTitle, failure, Messages::Icon::None);
+        Messages::show(Messages::DefaultTitle, ServerConnection::withAwayLine(failure), Messages::Icon::None);
         return false;
     }
     setNumber(outcome.number);

@@ -8,6 +8,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "text_formats.h"
 #include "transfer_window.h"
 
 #include <QCheckBox>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void handoverRefusals_data();
     void handoverRefusals();
     void handoverEndsAtTheReceiversLogin();
+    void bookedNumberIsTheOneShown_data();
+    void bookedNumberIsTheOneShown();
 
 private:
     LedgerSnapshot snapshot() const { return LedgerSnapshot::take(m_shop->fixture.shop()); }
@@ -82,6 +85,7 @@ void tst_AccountWindows::init()
 
 void tst_AccountWindows::cleanup()
 {
+    TextFormats::setClock({});
     TGGShiWu::setPrintHandler({});
     m_shop.reset();
     m_messages.reset();
@@ -369,6 +373,52 @@ void tst_AccountWindows::handoverEndsAtTheReceiversLogin()
              (QStringList{"YG002", "张三", "YG003", "李四", "30.00元"}));
     QCOMPARE(shownOnLogin, QString("李四|"));
     QCOMPARE(session().CaoZuoYuanID, QString("YG003"));
+}
+
+enum class MoneyWindow { Cash, Transfer, Handover };
+Q_DECLARE_METATYPE(MoneyWindow)
+
+void tst_AccountWindows::bookedNumberIsTheOneShown_data()
+{
+    QTest::addColumn<MoneyWindow>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("cash") << MoneyWindow::Cash << "DanHao";
+    QTest::newRow("transfer") << MoneyWindow::Transfer << "DanHao";
+    QTest::newRow("handover") << MoneyWindow::Handover << "BianHao";
+}
+
+// The cashier reads the number on screen, books 20 seconds later: the
+// journals and the receipt carry the number that was shown.
+void tst_AccountWindows::bookedNumberIsTheOneShown()
+{
+    QFETCH(MoneyWindow, kind);
+    QFETCH(QString, label);
+    QDateTime moment = QDateTime::currentDateTime();
+    TextFormats::setClock([&moment] { return moment; });
+    std::unique_ptr<QDialog> window;
+    if (kind == MoneyWindow::Cash)
+        window = std::make_unique<THShouZhiGuanLi>();
+    else if (kind == MoneyWindow::Transfer)
+        window = std::make_unique<THYeWuZhuanZhangGuanLi>();
+    else
+        window = std::make_unique<THYuanGongJiaoBanGuinLi>();
+    window->show();
+    QTRY_VERIFY(!window->findChild<QLabel *>(label)->text().isEmpty());
+    const QString shown = window->findChild<QLabel *>(label)->text();
+    if (kind == MoneyWindow::Transfer)
+        chooseKind(window.get(), 3);
+    if (kind == MoneyWindow::Handover) {
+        PickerStandIn::queue({"YG003|李四"});
+        QTest::mouseClick(window->findChild<QPushButton *>("BXuanZe"), Qt::LeftButton);
+    }
+    type(window->findChild<QLineEdit *>(kind == MoneyWindow::Transfer ? "EJinE" : "JinE"), "10");
+    moment = moment.addSecs(20);
+    m_messages->queueAnswer(true);
+    PasswordAnswer answer("li");
+    QTest::keyClick(window.get(), Qt::Key_F1);
+
+    QCOMPARE(m_shop->fixture.column("SELECT DISTINCT SH_DanHao FROM YGZL_YuanGongShouZhi_SJB"), QStringList{shown});
+    QCOMPARE(printedHeader("编号"), shown);
 }
 
 QTEST_MAIN(tst_AccountWindows)

@@ -24,6 +24,7 @@ private Q_SLOTS:
 
     void readsComeBackWithoutNewLogin();
     void postingCutOffLeavesNothing();
+    void postingAfterTheServerReturnsNeedsNoRead();
 
 private:
     QString balance() const;
@@ -104,6 +105,29 @@ void tst_ServerRestart::postingCutOffLeavesNothing()
         QVERIFY(posting.commit());
     }
     QCOMPARE(balance(), QString("80.00"));
+}
+
+// Postings fail while the server is away (a failed reopen leaves the
+// connection closed); the first one after it returns books, with no read on
+// this till in between.
+void tst_ServerRestart::postingAfterTheServerReturnsNeedsNoRead()
+{
+    QVERIFY(m_cluster.halt());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Posting posting;
+        QVERIFY(!posting.isOpen());
+    }
+    QCOMPARE(ServerConnection::awayLine(), m_cluster.awayLine());
+
+    QVERIFY(m_cluster.resume());
+    {
+        Posting posting;
+        QVERIFY2(posting.isOpen(), qPrintable(posting.error()));
+        QVERIFY(TGGShiWu::SW_XiuGqiHuiYuanYuE(posting, "3", "QH000001", 0_yuan, 5_yuan, 0_yuan));
+        QVERIFY(posting.commit());
+    }
+    QVERIFY(ServerConnection::awayLine().isEmpty());
+    QCOMPARE(balance(), QString("35.00"));
 }
 
 QTEST_MAIN(tst_ServerRestart)

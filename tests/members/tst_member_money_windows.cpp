@@ -116,7 +116,11 @@ private Q_SLOTS:
     void cleanup();
     void topUpByEachPaymentKind_data();
     void topUpByEachPaymentKind();
-    void topUpTakesItsAmountsFromTheBoxes();
+    void topUpLabelsFollowTheBoxes_data();
+    void topUpLabelsFollowTheBoxes();
+    void topUpBooksWhatTheLabelsShow();
+    void bookedNumberIsTheOneShown_data();
+    void bookedNumberIsTheOneShown();
     void refusedSettlementsBookNothing_data();
     void refusedSettlementsBookNothing();
     void failureInsideThePostingBooksNothing_data();
@@ -128,6 +132,7 @@ private Q_SLOTS:
     void withdrawalChecks();
     void passwordMustBeRightThisTime_data();
     void passwordMustBeRightThisTime();
+    void balanceLoweredElsewhereAfterDisplay_data();
     void balanceLoweredElsewhereAfterDisplay();
     void withdrawalReceiptShowsTheStoredBalance();
     void panelShowsOnlyThisMember();
@@ -202,13 +207,40 @@ void tst_MemberMoneyWindows::topUpByEachPaymentKind()
     QCOMPARE(m_fixture->value("SELECT LS_JSFangShi FROM XTWH_GongSiLiuShuiXiangXi_SJB").toString(), word);
     QVERIFY(child(window, "EBianHao")->text().isEmpty());
     QCOMPARE(child(window, "EChongZhiJinE")->text(), "0");
-    QCOMPARE(child<QLabel>(window, "LHeJi")->text(), "0");
+    QCOMPARE(child<QLabel>(window, "LHeJi")->text(), "0.00");
     QCOMPARE(window.focusWidget(), child(window, "EHuiYuanchaXun"));
 }
 
-// The labels keep their last sum while a box is empty; what is booked comes
-// from the boxes when settling.
-void tst_MemberMoneyWindows::topUpTakesItsAmountsFromTheBoxes()
+void tst_MemberMoneyWindows::topUpLabelsFollowTheBoxes_data()
+{
+    QTest::addColumn<QStringList>("typing");   // "box=text", in order
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("points");
+    const QString amount = "EChongZhiJinE=";
+    const QString bonus = "EZengSongJinE=";
+    QTest::newRow("both") << QStringList{amount + "100", bonus + "20"} << "120.00" << "120";
+    QTest::newRow("bonus emptied") << QStringList{amount + "100", bonus + "20", bonus} << "100.00" << "100";
+    QTest::newRow("amount emptied") << QStringList{amount + "100", bonus + "20", amount} << "20.00" << "20";
+    QTest::newRow("both emptied") << QStringList{amount + "100", bonus + "20", amount, bonus} << "0.00" << "0";
+    QTest::newRow("amount retyped") << QStringList{amount + "100", bonus + "20", bonus, amount + "50"} << "50.00" << "50";
+    QTest::newRow("half a yuan") << QStringList{amount + "0.5", bonus} << "0.50" << "1";
+}
+
+void tst_MemberMoneyWindows::topUpLabelsFollowTheBoxes()
+{
+    QFETCH(QStringList, typing);
+    QFETCH(QString, total);
+    QFETCH(QString, points);
+    THHuiYuanChongZhiGuanLi window;
+    window.show();
+    for (const QString &step : typing)
+        type(window, qPrintable(step.section('=', 0, 0)), step.section('=', 1));
+    QCOMPARE(child<QLabel>(window, "LHeJi")->text(), total);
+    QCOMPARE(child<QLabel>(window, "LJiFen")->text(), points);
+}
+
+// 100 + 20 typed, the bonus emptied and 50 typed: 50.00 shown, 50 booked.
+void tst_MemberMoneyWindows::topUpBooksWhatTheLabelsShow()
 {
     THHuiYuanChongZhiGuanLi window;
     window.show();
@@ -217,7 +249,7 @@ void tst_MemberMoneyWindows::topUpTakesItsAmountsFromTheBoxes()
     type(window, "EZengSongJinE", "20");
     child(window, "EZengSongJinE")->clear();
     type(window, "EChongZhiJinE", "50");
-    QCOMPARE(child<QLabel>(window, "LHeJi")->text(), "120.00");
+    QCOMPARE(child<QLabel>(window, "LHeJi")->text(), "50.00");
     child<QCheckBox>(window, "CDaYin")->setChecked(false);
     const LedgerSnapshot before = LedgerSnapshot::take(m_fixture->shop());
     m_messages->queueAnswer(true);
@@ -228,6 +260,47 @@ void tst_MemberMoneyWindows::topUpTakesItsAmountsFromTheBoxes()
     QCOMPARE(change.memberPoints, (QMap<QString, Money>{{Member, 50_yuan}}));
     QCOMPARE(change.employeeCash, (QMap<QString, Money>{{"YG001", 50_yuan}}));
     QCOMPARE(Money::fromSql(m_fixture->value("SELECT BD_HeJiJinE FROM XSYW_KuCunBianDing_SJB"))->toString(), "50.00");
+}
+
+void tst_MemberMoneyWindows::bookedNumberIsTheOneShown_data()
+{
+    QTest::addColumn<bool>("withdrawal");
+    QTest::newRow("top-up") << false;
+    QTest::newRow("withdrawal") << true;
+}
+
+// The number is read off the screen and the settlement made 20 seconds
+// later: the document, the journals, the log and the receipt carry it.
+void tst_MemberMoneyWindows::bookedNumberIsTheOneShown()
+{
+    QFETCH(bool, withdrawal);
+    QDateTime moment = QDateTime::currentDateTime();
+    TextFormats::setClock([&moment] { return moment; });
+    std::unique_ptr<QDialog> window;
+    if (withdrawal)
+        window = std::make_unique<THHuiYuanTiXianGuanLi>();
+    else
+        window = std::make_unique<THHuiYuanChongZhiGuanLi>();
+    window->show();
+    const QString shown = child<QLabel>(*window, "LDanHao")->text();
+    find(*window, Member);
+    type(*window, withdrawal ? "ETiXianJinE" : "EChongZhiJinE", "10");
+    moment = moment.addSecs(20);
+    PrintRequest received;
+    TGGShiWu::setPrintHandler([&received](const PrintRequest &request) {
+        received = request;
+        return true;
+    });
+    m_messages->queueAnswer(true);
+    answerPassword(Password);
+    click(*window, "BJieSuan");
+    TGGShiWu::setPrintHandler({});
+    TextFormats::setClock({});
+
+    QCOMPARE(m_fixture->column("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB"), QStringList{shown});
+    QCOMPARE(m_fixture->column("SELECT DISTINCT SH_DanHao FROM YGZL_YuanGongShouZhi_SJB"), QStringList{shown});
+    QCOMPARE(m_fixture->column("SELECT DISTINCT LS_DanHao FROM XTWH_GongSiLiuShuiXiangXi_SJB"), QStringList{shown});
+    QCOMPARE(printedHeader().value("编号"), shown);
 }
 
 void tst_MemberMoneyWindows::refusedSettlementsBookNothing_data()
@@ -469,26 +542,49 @@ void tst_MemberMoneyWindows::passwordMustBeRightThisTime()
     QCOMPARE(child(window, "EBianHao")->text(), Member);
 }
 
+void tst_MemberMoneyWindows::balanceLoweredElsewhereAfterDisplay_data()
+{
+    QTest::addColumn<bool>("whileAsking");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("before settling") << false << QStringList{"当前会员余额不足"};
+    QTest::newRow("while the question is up") << true << QStringList{"是否确定当前会员提现", "当前会员余额不足"};
+}
+
+// Another till takes the balance down to 20.00 after this one showed 100.00:
+// the withdrawal of 30 is refused and the panel shows what is stored now.
 void tst_MemberMoneyWindows::balanceLoweredElsewhereAfterDisplay()
 {
+    QFETCH(bool, whileAsking);
+    QFETCH(QStringList, texts);
     THHuiYuanTiXianGuanLi window;
     window.show();
     find(window, Member);
     type(window, "ETiXianJinE", "30");
-    QVERIFY(openShopConnection("other-till", m_fixture->settings()));
-    {
-        QSqlQuery other(QSqlDatabase::database("other-till"));
-        QVERIFY(other.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=20"));
-    }
-    closeConnection("other-till");
+    const auto lowerElsewhere = [this] {
+        QVERIFY(openShopConnection("other-till", m_fixture->settings()));
+        {
+            QSqlQuery other(QSqlDatabase::database("other-till"));
+            QVERIFY(other.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=20"));
+        }
+        closeConnection("other-till");
+    };
+    if (whileAsking)
+        m_messages->beforeNextAnswer(lowerElsewhere);
+    else
+        lowerElsewhere();
     const LedgerSnapshot before = LedgerSnapshot::take(m_fixture->shop());
     m_messages->queueAnswer(true);
     answerPassword(Password);
     click(window, "BJieSuan");
 
-    QCOMPARE(m_messages->texts(), (QStringList{"是否确定当前会员提现", "当前会员余额不足"}));
-    QCOMPARE(LedgerSnapshot::take(m_fixture->shop()), before);
+    QCOMPARE(m_messages->texts(), texts);
+    // Only the other till's change: this one booked nothing.
+    const LedgerChange change(before, LedgerSnapshot::take(m_fixture->shop()));
+    const QMap<QString, Money> lowered = whileAsking ? QMap<QString, Money>{{Member, -80_yuan}} : QMap<QString, Money>();
+    QCOMPARE(change.memberBalance, lowered);
+    QVERIFY2(change.rows.isEmpty() && change.employeeCash.isEmpty(), qPrintable(change.describe()));
     QCOMPARE(child(window, "EBianHao")->text(), Member);
+    QCOMPARE(child(window, "EYuE")->text(), "20.00");
 }
 
 void tst_MemberMoneyWindows::withdrawalReceiptShowsTheStoredBalance()

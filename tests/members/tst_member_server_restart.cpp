@@ -1,12 +1,16 @@
 #include "member_list_window.h"
 #include "member_record_window.h"
+#include "money.h"
+#include "top_up_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
 #include "test_cluster.h"
 #include "window_registry.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +48,7 @@ class tst_MemberServerRestart : public QObject
 private Q_SLOTS:
     void initTestCase();
     void listAndRecordCarryOnAfterARestart();
+    void topUpBooksOnceTheServerIsBack();
 
 private:
     TestCluster m_cluster;
@@ -93,6 +98,40 @@ void tst_MemberServerRestart::listAndRecordCarryOnAfterARestart()
     QCOMPARE(fixture.value("SELECT KH_MingCheng FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?", {"QH000002"})
                  .toString(),
              "乙");
+}
+
+// F1 while the server is away names it; F1 once it is back books under the
+// number shown, with nothing read on this till in between.
+void tst_MemberServerRestart::topUpBooksOnceTheServerIsBack()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    session().CaoZuoYuanID = "YG001";
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_ShouJi,KH_DangQianYuCun) VALUES(?,?,30)",
+                 {"QH000001", "13800001111"});
+    THHuiYuanChongZhiGuanLi window;
+    window.show();
+    window.findChild<QLineEdit *>("EHuiYuanchaXun")->setText("13800001111");
+    QTest::mouseClick(window.findChild<QPushButton *>("BHuiYuanChaXun"), Qt::LeftButton);
+    window.findChild<QLineEdit *>("EChongZhiJinE")->setText("10");
+    window.findChild<QCheckBox *>("CDaYin")->setChecked(false);
+    const QString shown = window.findChild<QLabel *>("LDanHao")->text();
+
+    QVERIFY(m_cluster.halt());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        messages.clear();
+        messages.queueAnswer(true);
+        QTest::keyClick(&window, Qt::Key_F1);
+        QCOMPARE(messages.lastText(), "会员充值失败\n" + m_cluster.awayLine());
+    }
+
+    QVERIFY(m_cluster.resume());
+    messages.clear();
+    messages.queueAnswer(true);
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(messages.lastText(), "会员充值成功");
+    QCOMPARE(Money::fromSql(fixture.value("SELECT KH_DangQianYuCun FROM KHZL_KeHuZiLiaoXiangXi_SJB"))->toString(), "40.00");
+    QCOMPARE(fixture.value("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB").toString(), shown);
 }
 
 QTEST_MAIN(tst_MemberServerRestart)

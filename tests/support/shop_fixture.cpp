@@ -127,6 +127,17 @@ QVariant ShopFixture::value(const QString &statement, const QVariantList &values
     return query.next() ? query.value(0) : QVariant();
 }
 
+QStringList ShopFixture::column(const QString &statement, const QVariantList &values) const
+{
+    QSqlQuery query(shop());
+    if (!Sql::exec(query, statement, values))
+        qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    QStringList texts;
+    while (query.next())
+        texts << query.value(0).toString();
+    return texts;
+}
+
 void ShopFixture::exec(const QString &statement, const QVariantList &values) const
 {
     QSqlQuery query(shop());

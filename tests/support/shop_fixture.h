@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -37,6 +38,8 @@ public:
     // Runs a statement with bound values and returns the first column of its first row.
     QVariant value(const QString &statement, const QVariantList &values = {}) const;
     void exec(const QString &statement, const QVariantList &values = {}) const;
+    // The first column of every row, as text.
+    QStringList column(const QString &statement, const QVariantList &values = {}) const;
     // The first row of a statement with bound values; empty when there is none.
     QSqlRecord record(const QString &statement, const QVariantList &values = {}) const;
 
