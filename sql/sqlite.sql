@@ -506,3 +506,14 @@ CREATE INDEX ix_XSYW_ChanPinjiBenZiLiaoXiangXi_key ON XSYW_ChanPinjiBenZiLiaoXia
 CREATE INDEX ix_XSYW_KuCunBianDing_key ON XSYW_KuCunBianDing_SJB (BD_ID);
 CREATE INDEX ix_XSYW_ChanPinKuCunBianDingXiangXi_key ON XSYW_ChanPinKuCunBianDingXiangXi_SJB (XX_ID);
 CREATE INDEX ix_XSYW_ChanPinChuRuKuTongJi_key ON XSYW_ChanPinChuRuKuTongJi_SJB (TJ_ID);
+
+-- The schema version of the shop database: one row per upgrade step run
+-- (or, for a database created whole, one row for the version it was created at).
+CREATE TABLE XTWH_ShuJuKuBanBen_SJB (
+    BB_ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    BB_BanBen        INTEGER NOT NULL,
+    BB_MingCheng     TEXT,
+    BB_ChengXuBanBen TEXT,
+    BB_ShiJian       TEXT
+);
+CREATE UNIQUE INDEX ux_XTWH_ShuJuKuBanBen_BanBen ON XTWH_ShuJuKuBanBen_SJB (BB_BanBen);

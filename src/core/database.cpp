@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "scramble.h"
+#include "shop_schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,7 @@ OpenedConnections &opened()
 // network, short enough that a till waiting on a dead server is not frozen long.
 QString serverOptions(int connectTimeout)
 {
-    return QStringLiteral("connect_timeout=%1;application_name=qhclient").arg(connectTimeout);
+    return QStringLiteral("connect_timeout=%1;application_name=%2").arg(connectTimeout).arg(ShopSchema::applicationName());
 }
 
 } // namespace

@@ -106,6 +106,11 @@ bool ask(const QString &text, const QString &title, Icon icon)
     return presenter().ask({title, text, icon});
 }
 
+bool askDefaultNo(const QString &text)
+{
+    return presenter().ask({DefaultTitle, text, Icon::Question, true});
+}
+
 std::optional<QString> input(const QString &title, const QString &prompt, const QString &initial)
 {
     return presenter().input(title, prompt, initial);

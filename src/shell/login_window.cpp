@@ -3,6 +3,7 @@
 #include "about_window.h"
 #include "app_paths.h"
 #include "application_end.h"
+#include "backups.h"
 #include "enter_as_tab.h"
 #include "frameless_window.h"
 #include "messages.h"
@@ -12,6 +13,7 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_schema.h"
+#include "upgrade_check.h"
 #include "vendor_contact.h"
 #include "window_opening.h"
 
@@ -78,6 +80,21 @@ LoginOutcome queryLogin(const QString &connection, const ShopSettings &settings,
     }
     if (outcome.kind != Kind::LoggedIn)
         return outcome;
+    // Nothing is written before the schema is known to be this program's.
+    const ShopSchema::State schema = ShopSchema::state(db);
+    outcome.schemaVersion = schema.version;
+    if (schema.kind == ShopSchema::State::Kind::Older) {
+        outcome.kind = Kind::SchemaOlder;
+        return outcome;
+    }
+    if (schema.kind == ShopSchema::State::Kind::Newer) {
+        outcome.kind = Kind::SchemaNewer;
+        return outcome;
+    }
+    if (schema.kind != ShopSchema::State::Kind::Current) {
+        outcome.kind = Kind::ConnectionFailed;
+        return outcome;
+    }
     if (!Sql::exec(query, QStringLiteral("SELECT GS_MingCheng,GS_DianHua,GS_DiZhi FROM XTWH_GongSiJiBenXinXi_SJB")
                               + dialect.limit(1))) {
         outcome.kind = Kind::ConnectionFailed;
@@ -99,6 +116,34 @@ LoginOutcome runAttempt(const ShopSettings &settings, const QString &userName, c
     const LoginOutcome outcome = queryLogin(connection, settings, userName, password);
     closeConnection(connection);
     return outcome;
+}
+
+// On the login's worker, on a connection of its own: the embedded database is
+// copied first, then every missing step runs.
+ShopSchema::UpgradeResult runUpgrade(const ShopSettings &settings, const QString &operatorId,
+                                     const ShopSchema::Observer &observer)
+{
+    static std::atomic<int> counter{0};
+    const QString connection = QStringLiteral("upgrade-%1").arg(++counter);
+    ShopSchema::UpgradeResult result;
+    QString error;
+    if (!openShopConnection(connection, settings, &error)) {
+        result.error = error;
+        return result;
+    }
+    {
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        result.version = ShopSchema::state(db).version;
+        const Backups::Result backup = settings.kind == DatabaseKind::SQLite
+                                           ? Backups::takeEmbedded(db, Backups::Reason::BeforeUpgrade)
+                                           : Backups::Result{true, {}, {}};
+        if (!backup.ok)
+            result.error = QStringLiteral("升级前备份失败：") + backup.error;
+        else
+            result = ShopSchema::upgrade(db, operatorId, observer);
+    }
+    closeConnection(connection);
+    return result;
 }
 
 bool connectSharedConnection()
@@ -145,6 +190,7 @@ THDengLu::THDengLu(QWidget *parent)
     m_progressTimer.setInterval(100);
     connect(&m_progressTimer, &QTimer::timeout, this, &THDengLu::advanceProgress);
     connect(&m_attempt, &QFutureWatcher<LoginOutcome>::finished, this, &THDengLu::attemptDone);
+    connect(&m_upgrade, &QFutureWatcher<ShopSchema::UpgradeResult>::finished, this, &THDengLu::upgradeDone);
 }
 
 void THDengLu::buildControls()
@@ -302,7 +348,7 @@ void THDengLu::loginPressed()
 
 void THDengLu::SW_DengLu()
 {
-    if (m_attempt.isRunning() || !isEnabled())
+    if (m_attempt.isRunning() || m_upgrade.isRunning() || !isEnabled())
         return;
     if (m_userName->currentText().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("请输入用户名"));
@@ -363,11 +409,72 @@ void THDengLu::attemptDone()
     case LoginOutcome::Kind::WrongPassword:
         wrongPassword();
         break;
+    case LoginOutcome::Kind::SchemaOlder:
+        offerUpgrade(outcome);
+        return;
+    case LoginOutcome::Kind::SchemaNewer:
+        refuseNewerSchema();
+        break;
     case LoginOutcome::Kind::LoggedIn:
         logIn(outcome);
         break;
     }
     Q_EMIT attemptFinished();
+}
+
+// Any employee with a right password may upgrade, after the question; the
+// log names who did.
+void THDengLu::offerUpgrade(const LoginOutcome &outcome)
+{
+    const QString question = QStringLiteral("数据库需要从第%1版升级到第%2版，升级前会先备份数据，期间请勿关闭程序。是否现在升级？")
+                                 .arg(outcome.schemaVersion)
+                                 .arg(ShopSchema::programVersion());
+    if (!Messages::askDefaultNo(question)) {
+        Q_EMIT attemptFinished();
+        return;
+    }
+    m_progress->setRange(0, ShopSchema::programVersion() - outcome.schemaVersion);
+    m_progress->setValue(0);
+    m_progress->show();
+    const ShopSchema::Observer observer = [this](const ShopSchema::UpgradeEvent &event) {
+        QMetaObject::invokeMethod(this, [this, event] { upgradeEvent(event); }, Qt::QueuedConnection);
+    };
+    m_upgrade.setFuture(QtConcurrent::run(runUpgrade, TTData::instance().SQLIP(), outcome.employeeId, observer));
+}
+
+void THDengLu::upgradeEvent(const ShopSchema::UpgradeEvent &event)
+{
+    if (event.kind == ShopSchema::UpgradeEvent::Kind::Waiting) {
+        m_welcome->setText(QStringLiteral("另一台收银机正在升级数据库，请稍候……"));
+        return;
+    }
+    m_progress->setRange(0, event.count);
+    m_progress->setValue(event.kind == ShopSchema::UpgradeEvent::Kind::StepDone ? event.index : event.index - 1);
+}
+
+// Upgraded: the same attempt runs again and logs in on the new schema.
+void THDengLu::upgradeDone()
+{
+    m_progress->hide();
+    m_progress->setRange(0, 100);
+    m_welcome->setText(Welcome);
+    const ShopSchema::UpgradeResult result = m_upgrade.result();
+    if (result.ok) {
+        startAttempt();
+        return;
+    }
+    const QString step = result.failedStep > 0 ? QStringLiteral("（第%1步）").arg(result.failedStep) : QString();
+    Messages::warning(QStringLiteral("数据库升级失败%1：%2。数据库仍为第%3版").arg(step, result.error).arg(result.version));
+    Q_EMIT attemptFinished();
+}
+
+void THDengLu::refuseNewerSchema()
+{
+    Messages::warning(QStringLiteral("数据库版本高于本程序，为保护数据不会写入，请先升级本程序"));
+    if (!m_upgradeCheck)
+        m_upgradeCheck = new UpgradeCheck(this);
+    if (!m_upgradeCheck->isRunning())
+        m_upgradeCheck->start(UpgradeCheck::Kind::Manual);
 }
 
 void THDengLu::connectionFailed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "shop_schema.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -14,12 +15,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class TRuanJianPan;
+class UpgradeCheck;
 
 // What the worker part of one login attempt found out.
 struct LoginOutcome
 {
-    enum class Kind { ConnectionFailed, SchemaMissing, NoEmployees, WrongPassword, LoggedIn };
+    enum class Kind { ConnectionFailed, SchemaMissing, NoEmployees, WrongPassword, SchemaOlder, SchemaNewer, LoggedIn };
     Kind kind = Kind::ConnectionFailed;
+    int schemaVersion = 0;   // the database's, when older or newer than the program's
     QString employeeId;
     QString permissions;
     bool hasCompany = false;
@@ -69,6 +72,10 @@ private:
     void firstStart();
     void wrongPassword();
     void logIn(const LoginOutcome &outcome);
+    void offerUpgrade(const LoginOutcome &outcome);
+    void upgradeDone();
+    void upgradeEvent(const ShopSchema::UpgradeEvent &event);
+    void refuseNewerSchema();
     void rememberCompany(const LoginOutcome &outcome);
     void askToExit();
     void recoverPassword();
@@ -87,6 +94,8 @@ private:
     EnterAsTab *m_enterAsTab = nullptr;
     QTimer m_progressTimer;
     QFutureWatcher<LoginOutcome> m_attempt;
+    QFutureWatcher<ShopSchema::UpgradeResult> m_upgrade;
+    UpgradeCheck *m_upgradeCheck = nullptr;
     // One count for the whole run, never reset.
     int m_failedAttempts = 0;
 };

@@ -35,7 +35,7 @@ public:
     {
         QMessageBox box(boxIcon(question.icon), question.title, question.text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(question.defaultNo ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }
 

@@ -8,10 +8,12 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "shop_schema.h"
 #include "window_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void lockAndLoginAsAnotherUserReplacesTheState();
     void firstStartCreatesTheAdministrator();
     void failedConnectionOpensTheServerSettings();
+    void otherSchemaVersions_data();
+    void otherSchemaVersions();
 
 private:
     HomeSandbox m_home;
@@ -334,6 +338,54 @@ void tst_Login::failedConnectionOpensTheServerSettings()
     QCOMPARE(opened, "系统数据配置");
     QCOMPARE(rig.login.failedAttempts(), 0);
     QVERIFY(session().CaoZuoYuanID.isEmpty());
+}
+
+void tst_Login::otherSchemaVersions_data()
+{
+    QTest::addColumn<bool>("newer");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("employeeId");
+    const QString question = QString("数据库需要从第1版升级到第%1版，升级前会先备份数据，期间请勿关闭程序。是否现在升级？")
+                                 .arg(ShopSchema::programVersion());
+    QTest::newRow("older, upgraded") << false << true << question << "YG002";
+    QTest::newRow("older, not now") << false << false << question << "";
+    QTest::newRow("newer") << true << true << "数据库版本高于本程序，为保护数据不会写入，请先升级本程序" << "";
+}
+
+// An older database is upgraded after a right password and the question
+// (defaulting to No), with a copy of the embedded file first; a newer one
+// is never written.
+void tst_Login::otherSchemaVersions()
+{
+    QFETCH(bool, newer);
+    QFETCH(bool, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, employeeId);
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    if (newer)
+        rig.fixture.exec("INSERT INTO XTWH_ShuJuKuBanBen_SJB(BB_BanBen,BB_MingCheng) VALUES(999,'future')");
+    else
+        rig.fixture.exec("DROP TABLE XTWH_ShuJuKuBanBen_SJB");
+    const int version = ShopSchema::state(rig.fixture.shop()).version;
+    rig.messages.queueAnswer(answer);
+    QSignalSpy finished(&rig.login, &THDengLu::attemptFinished);
+
+    rig.attempt("张三", "secret");
+    if (finished.isEmpty())
+        QVERIFY(finished.wait(30000));
+
+    QCOMPARE(rig.messages.texts().value(0), message);
+    QCOMPARE(rig.messages.shown().value(0).defaultNo, !newer);
+    QCOMPARE(session().CaoZuoYuanID, employeeId);
+    const bool upgraded = !employeeId.isEmpty();
+    QCOMPARE(ShopSchema::state(rig.fixture.shop()).version, upgraded ? ShopSchema::programVersion() : version);
+    QCOMPARE(rig.logRows("操作员工系统登陆"), upgraded ? 1 : 0);
+    if (TestBackend::kind() != DatabaseKind::SQLite)
+        return;
+    const QStringList copies = QDir(rig.fixture.dataRoot() + "/Backup").entryList({"shop-*-before-upgrade.db"});
+    QCOMPARE(copies.size(), upgraded ? 1 : 0);
 }
 
 QTEST_MAIN(tst_Login)
