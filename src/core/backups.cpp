@@ -6,52 +6,186 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
 
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <map>
 
 namespace Backups {
 
 namespace {
 
-QString reasonText(Reason reason)
+constexpr int PagesPerStep = 256;
+constexpr int BusyMilliseconds = 15000;
+const QString StampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+const std::map<Reason, QString> &reasonWords()
 {
-    switch (reason) {
-    case Reason::Automatic: return QStringLiteral("auto");
-    case Reason::Manual: return QStringLiteral("manual");
-    case Reason::BeforeUpgrade: return QStringLiteral("before-upgrade");
-    case Reason::BeforeRestore: return QStringLiteral("before-restore");
-    }
-    return QStringLiteral("manual");
+    static const std::map<Reason, QString> words = {{Reason::Automatic, QStringLiteral("auto")},
+                                                    {Reason::Manual, QStringLiteral("manual")},
+                                                    {Reason::BeforeUpgrade, QStringLiteral("before-upgrade")},
+                                                    {Reason::BeforeRestore, QStringLiteral("before-restore")}};
+    return words;
 }
 
-// The copy opened on its own: a file that does not pass the check is no backup.
-std::optional<QString> checkFailure(const QString &file)
+std::optional<Reason> reasonOf(const QString &word)
 {
-    const QString connection = QStringLiteral("backup-check-") + file;
-    std::optional<QString> failure;
+    for (const auto &[reason, text] : reasonWords()) {
+        if (text == word)
+            return reason;
+    }
+    return std::nullopt;
+}
+
+const QRegularExpression &namePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^shop-(\\d{8}-\\d{6})-(auto|manual|before-upgrade|before-restore)\\.db$"));
+    return pattern;
+}
+
+// A raw connection of the one SQLite library the Qt driver uses too, so the
+// file locks of both agree.
+class Connection
+{
+public:
+    Connection(const QString &file, int flags)
     {
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        copy.setDatabaseName(file);
-        copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QSqlQuery query(copy);
-        if (!copy.open())
-            failure = copy.lastError().text();
-        else if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
-            failure = query.lastError().text();
-        else if (query.value(0).toString() != QLatin1String("ok"))
-            failure = query.value(0).toString();
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr) != SQLITE_OK)
+            m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open ") + file;
+        else
+            sqlite3_busy_timeout(m_db, BusyMilliseconds);
     }
-    QSqlDatabase::removeDatabase(connection);
-    return failure;
+    ~Connection() { sqlite3_close_v2(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+    bool isOpen() const { return m_error.isEmpty(); }
+    QString error() const { return m_error.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_error; }
+
+    bool exec(const char *statement)
+    {
+        return sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // The first column of the first row as text; nothing when the statement failed.
+    std::optional<QString> text(const char *statement)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, statement, -1, &stmt, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::optional<QString> value;
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        else if (rc == SQLITE_DONE)
+            value = QString();
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_error;
+};
+
+qint64 count(Connection &db, const char *statement)
+{
+    return db.text(statement).value_or(QString()).toLongLong();
 }
 
-// VACUUM INTO leaves syncing the copy to the caller.
-bool flushedToDisk(const QString &file)
+bool synced(const QString &file)
 {
     QFile copy(file);
     return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
+}
+
+// Copies every page from one open database into another; false when a step
+// failed or the progress callback cancelled (*cancelled says which).
+bool copyPages(Connection &from, Connection &to, const Progress &progress, bool *cancelled, QString *error)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup) {
+        *error = to.error();
+        return false;
+    }
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(backup, progress ? PagesPerStep : -1);
+        const qint64 total = sqlite3_backup_pagecount(backup);
+        if (progress && !progress(total - sqlite3_backup_remaining(backup), total)) {
+            *cancelled = true;
+            break;
+        }
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+    }
+    sqlite3_backup_finish(backup);
+    if (*cancelled)
+        return false;
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return false;
+    }
+    return true;
+}
+
+QJsonObject toJson(const Info &info)
+{
+    return {{QStringLiteral("file"), QFileInfo(info.file).fileName()},
+            {QStringLiteral("moment"), info.moment.toString(Qt::ISODate)},
+            {QStringLiteral("reason"), reasonWords().at(info.reason)},
+            {QStringLiteral("size"), info.size},
+            {QStringLiteral("members"), info.members},
+            {QStringLiteral("products"), info.products},
+            {QStringLiteral("documents"), info.documents},
+            {QStringLiteral("schemaVersion"), info.schemaVersion},
+            {QStringLiteral("check"), info.check}};
+}
+
+bool writeJson(const Info &info)
+{
+    QSaveFile file(info.file + QStringLiteral(".json"));
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(toJson(info)).toJson()) > 0 && file.commit();
+}
+
+std::optional<Info> readJson(const QString &databaseFile)
+{
+    QFile file(databaseFile + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    const std::optional<Reason> reason = reasonOf(json.value(QStringLiteral("reason")).toString());
+    if (!reason)
+        return std::nullopt;
+    Info info;
+    info.file = databaseFile;
+    info.moment = QDateTime::fromString(json.value(QStringLiteral("moment")).toString(), Qt::ISODate);
+    info.reason = *reason;
+    info.size = json.value(QStringLiteral("size")).toInteger();
+    info.members = json.value(QStringLiteral("members")).toInteger();
+    info.products = json.value(QStringLiteral("products")).toInteger();
+    info.documents = json.value(QStringLiteral("documents")).toInteger();
+    info.schemaVersion = json.value(QStringLiteral("schemaVersion")).toInt();
+    info.check = json.value(QStringLiteral("check")).toString();
+    return info;
+}
+
+Result failed(const QString &part, const QString &error, bool cancelled = false)
+{
+    QFile::remove(part);
+    Result result;
+    result.error = error;
+    result.cancelled = cancelled;
+    return result;
 }
 
 } // namespace
@@ -64,41 +198,167 @@ QString folder()
 
 QString fileName(Reason reason, const QDateTime &moment)
 {
-    return QStringLiteral("shop-%1-%2.db").arg(moment.toString(QStringLiteral("yyyyMMdd-HHmmss")), reasonText(reason));
+    return QStringLiteral("shop-%1-%2.db").arg(moment.toString(StampFormat), reasonWords().at(reason));
 }
 
-Result takeEmbedded(const QSqlDatabase &db, Reason reason)
+Info inspect(const QString &file, bool fullCheck)
 {
-    Result result;
-    if (!QDir().mkpath(folder())) {
-        result.error = QStringLiteral("cannot create ") + folder();
-        return result;
+    Info info;
+    info.file = file;
+    info.size = QFileInfo(file).size();
+    const QRegularExpressionMatch name = namePattern().match(QFileInfo(file).fileName());
+    if (name.hasMatch()) {
+        info.moment = QDateTime::fromString(name.captured(1), StampFormat);
+        info.reason = reasonOf(name.captured(2)).value_or(Reason::Manual);
     }
-    const QString target = QDir(folder()).filePath(fileName(reason, TextFormats::currentDateTime()));
+    Connection db(file, SQLITE_OPEN_READONLY);
+    if (!db.isOpen()) {
+        info.check = db.error();
+        return info;
+    }
+    const std::optional<QString> check = db.text(fullCheck ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+    info.check = check ? *check : db.error();
+    if (info.check != QLatin1String("ok"))
+        return info;
+    info.members = count(db, "SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB");
+    info.products = count(db, "SELECT COUNT(*) FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB");
+    info.documents = count(db, "SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB");
+    const std::optional<QString> version = db.text("SELECT MAX(BB_BanBen) FROM XTWH_ShuJuKuBanBen_SJB");
+    info.schemaVersion = version && !version->isEmpty() ? version->toInt() : 1;
+    return info;
+}
+
+Result take(const QString &databaseFile, Reason reason, const Progress &progress)
+{
+    if (!QDir().mkpath(folder()))
+        return failed({}, QStringLiteral("无法创建备份文件夹 ") + folder());
+    const QDateTime moment = TextFormats::currentDateTime();
+    const QString target = QDir(folder()).filePath(fileName(reason, moment));
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    // One statement reads one snapshot: postings on other connections go on.
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("VACUUM INTO ?"));
-    query.addBindValue(part);
-    if (!query.exec()) {
-        result.error = query.lastError().text();
-        QFile::remove(part);
-        return result;
+    {
+        Connection from(databaseFile, SQLITE_OPEN_READONLY);
+        Connection to(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!from.isOpen() || !to.isOpen())
+            return failed(part, from.isOpen() ? to.error() : from.error());
+        // The read transaction pins one snapshot for every step: postings on
+        // other connections go on and never restart the copy.
+        if (!from.exec("BEGIN") || !from.text("SELECT COUNT(*) FROM sqlite_master"))
+            return failed(part, from.error());
+        bool cancelled = false;
+        QString error;
+        const bool copied = copyPages(from, to, progress, &cancelled, &error);
+        from.exec("COMMIT");
+        if (!copied)
+            return failed(part, cancelled ? QStringLiteral("已取消") : error, cancelled);
+        if (!to.exec("PRAGMA journal_mode=DELETE"))
+            return failed(part, to.error());
     }
-    if (const std::optional<QString> failure = checkFailure(part)) {
-        result.error = *failure;
-        QFile::remove(part);
-        return result;
-    }
-    if (!flushedToDisk(part) || !QFile::rename(part, target)) {
-        result.error = QStringLiteral("cannot rename ") + part;
-        QFile::remove(part);
-        return result;
-    }
+    Info info = inspect(part, true);
+    if (info.check != QLatin1String("ok"))
+        return failed(part, QStringLiteral("备份检查未通过：") + info.check);
+    if (!synced(part) || !QFile::rename(part, target))
+        return failed(part, QStringLiteral("无法写入 ") + target);
+    info.file = target;
+    info.moment = moment;
+    info.reason = reason;
+    writeJson(info);
+    log(QStringLiteral("backup %1 ok: %2 bytes, %3 members, %4 products, %5 documents")
+            .arg(QFileInfo(target).fileName())
+            .arg(info.size)
+            .arg(info.members)
+            .arg(info.products)
+            .arg(info.documents));
+    Result result;
     result.ok = true;
-    result.file = target;
+    result.info = info;
     return result;
+}
+
+QList<Info> list()
+{
+    QList<Info> backups;
+    const QDir dir(folder());
+    for (const QString &name : dir.entryList({QStringLiteral("shop-*.db")}, QDir::Files)) {
+        if (!namePattern().match(name).hasMatch())
+            continue;
+        const QString file = dir.filePath(name);
+        backups << readJson(file).value_or(inspect(file, false));
+    }
+    std::sort(backups.begin(), backups.end(), [](const Info &a, const Info &b) { return a.moment > b.moment; });
+    return backups;
+}
+
+QStringList expired(const QList<Info> &backups, const QDate &today, int keepDays, int keepMonths)
+{
+    QList<Info> automatic;
+    for (const Info &info : backups) {
+        if (info.reason == Reason::Automatic)
+            automatic << info;
+    }
+    std::sort(automatic.begin(), automatic.end(), [](const Info &a, const Info &b) { return a.moment > b.moment; });
+    const QDate dayLimit = today.addDays(-(keepDays - 1));
+    const QDate monthLimit = QDate(today.year(), today.month(), 1).addMonths(-(keepMonths - 1));
+    QSet<QDate> days;
+    QSet<QDate> months;
+    QStringList gone;
+    for (const Info &info : automatic) {
+        const QDate day = info.moment.date();
+        const QDate month(day.year(), day.month(), 1);
+        const bool keptForDay = day >= dayLimit && !days.contains(day);
+        const bool keptForMonth = month >= monthLimit && !months.contains(month);
+        days.insert(day);
+        months.insert(month);
+        if (!keptForDay && !keptForMonth)
+            gone << info.file;
+    }
+    return gone;
+}
+
+void prune(const QDate &today)
+{
+    const int keepDays = AppSettings::value(QStringLiteral("Backup/KeepDays"), 14).toInt();
+    const int keepMonths = AppSettings::value(QStringLiteral("Backup/KeepMonths"), 12).toInt();
+    for (const QString &file : expired(list(), today, keepDays, keepMonths)) {
+        if (!namePattern().match(QFileInfo(file).fileName()).hasMatch())
+            continue;
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".json"));
+        log(QStringLiteral("removed %1 (retention)").arg(QFileInfo(file).fileName()));
+    }
+}
+
+bool automaticTakenOn(const QDate &day)
+{
+    const QList<Info> backups = list();
+    return std::any_of(backups.cbegin(), backups.cend(), [&day](const Info &info) {
+        return info.reason == Reason::Automatic && info.moment.date() == day;
+    });
+}
+
+Result restore(const QString &backupFile, const QString &databaseFile)
+{
+    Connection from(backupFile, SQLITE_OPEN_READONLY);
+    Connection to(databaseFile, SQLITE_OPEN_READWRITE);
+    if (!from.isOpen() || !to.isOpen())
+        return failed({}, from.isOpen() ? to.error() : from.error());
+    bool cancelled = false;
+    QString error;
+    if (!copyPages(from, to, {}, &cancelled, &error))
+        return failed({}, error);
+    Result result;
+    result.ok = true;
+    result.info = inspect(databaseFile, false);
+    log(QStringLiteral("restored %1 from %2").arg(QFileInfo(databaseFile).fileName(), QFileInfo(backupFile).fileName()));
+    return result;
+}
+
+void log(const QString &line)
+{
+    QDir().mkpath(folder());
+    QFile file(QDir(folder()).filePath(QStringLiteral("backups.log")));
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write((TextFormats::now() + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace Backups

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QDate>
 #include <QDateTime>
-#include <QSqlDatabase>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Copies of the shop database, taken on the caller's thread and connection:
-// the caller runs them off the GUI thread. The embedded database only.
+#include <functional>
+
+// Copies of the embedded shop database and their restore. Every function
+// works on connections of its own and may take long: callers run them off
+// the GUI thread. Backups hold the shop database only, never the local
+// settings database (it holds the server credentials).
 namespace Backups {
 
 enum class Reason { Automatic, Manual, BeforeUpgrade, BeforeRestore };
@@ -15,15 +21,57 @@ QString folder();
 // "shop-yyyyMMdd-HHmmss-<auto|manual|before-upgrade|before-restore>.db".
 QString fileName(Reason reason, const QDateTime &moment);
 
+// What a copy holds, read from the copy itself when it was taken.
+struct Info
+{
+    QString file;
+    QDateTime moment;
+    Reason reason = Reason::Manual;
+    qint64 size = 0;
+    qint64 members = 0;
+    qint64 products = 0;
+    qint64 documents = 0;
+    int schemaVersion = 0;
+    QString check;   // "ok", or what the check found
+};
+
+// Pages copied of all pages; returning false cancels the copy.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
 struct Result
 {
     bool ok = false;
-    QString file;    // the finished copy
+    bool cancelled = false;
+    Info info;
     QString error;
 };
 
-// A consistent copy of the embedded shop database while postings go on:
-// written under ".part", checked, then renamed; a failed copy leaves no file.
-Result takeEmbedded(const QSqlDatabase &db, Reason reason);
+// A copy of the database file while postings go on: one read snapshot spans
+// the whole copy, written under ".part", switched to a rollback journal,
+// checked, synced and renamed, with a ".json" beside it. A failed or
+// cancelled copy leaves no file.
+Result take(const QString &databaseFile, Reason reason, const Progress &progress = {});
+
+// Opens a copy and reads its check (integrity_check when full, else
+// quick_check), its counts and its schema version.
+Info inspect(const QString &file, bool fullCheck);
+
+// The copies in the folder, newest first, from their ".json" files.
+QList<Info> list();
+
+// The automatic copies the retention rule lets go: all but the newest of a
+// day for keepDays days, then all but the newest of a month for keepMonths
+// months, older ones entirely. Other copies are always kept.
+QStringList expired(const QList<Info> &backups, const QDate &today, int keepDays, int keepMonths);
+// Deletes what expired() names ("Backup/KeepDays" 14, "Backup/KeepMonths" 12) with their ".json".
+void prune(const QDate &today);
+bool automaticTakenOn(const QDate &day);
+
+// Writes the copy into the database file in one write transaction: a crash
+// midway keeps the current data. Every connection to the file must be closed.
+Result restore(const QString &backupFile, const QString &databaseFile);
+
+// Appends a line to backups.log in the backup folder.
+void log(const QString &line);
 
 } // namespace Backups

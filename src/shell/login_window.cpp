@@ -134,9 +134,10 @@ ShopSchema::UpgradeResult runUpgrade(const ShopSettings &settings, const QString
     {
         const QSqlDatabase db = QSqlDatabase::database(connection, false);
         result.version = ShopSchema::state(db).version;
-        const Backups::Result backup = settings.kind == DatabaseKind::SQLite
-                                           ? Backups::takeEmbedded(db, Backups::Reason::BeforeUpgrade)
-                                           : Backups::Result{true, {}, {}};
+        Backups::Result backup;
+        backup.ok = settings.kind != DatabaseKind::SQLite;
+        if (!backup.ok)
+            backup = Backups::take(settings.embeddedFile(), Backups::Reason::BeforeUpgrade);
         if (!backup.ok)
             result.error = QStringLiteral("升级前备份失败：") + backup.error;
         else
