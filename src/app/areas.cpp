@@ -2,6 +2,7 @@
 
 #include "accounts_module.h"
 #include "analysis_module.h"
+#include "backup_window.h"
 #include "import_module.h"
 #include "members_module.h"
 #include "messaging_module.h"
@@ -10,6 +11,7 @@
 #include "sales_module.h"
 #include "staff_module.h"
 #include "stock_module.h"
+#include "window_registry.h"
 
 void registerAreas()
 {
@@ -23,4 +25,5 @@ void registerAreas()
     registerPartners();
     registerAccounts();
     registerAnalysis();
+    WindowRegistry::add(QStringLiteral("THShuJuBeiFenHuiFu"), [](QWidget *parent) { return new THShuJuBeiFenHuiFu(parent); });
 }

@@ -38,5 +38,7 @@ int main(int argc, char *argv[])
     // Without a window manager "maximised" means nothing; start at screen size.
     mainWindow.resize(QGuiApplication::primaryScreen()->availableSize());
     mainWindow.showMaximized();
-    return app.exec();
+    const int code = app.exec();
+    mainWindow.backUpAtClose();
+    return code;
 }

@@ -1,6 +1,7 @@
 #include "application_end.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 namespace {
 
@@ -8,6 +9,18 @@ std::function<void()> &installedHandler()
 {
     static std::function<void()> handler;
     return handler;
+}
+
+std::function<void()> &installedRestartHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+bool &restarting()
+{
+    static bool requested = false;
+    return requested;
 }
 
 } // namespace
@@ -28,6 +41,27 @@ void request()
 void setHandler(std::function<void()> handler)
 {
     installedHandler() = std::move(handler);
+}
+
+void requestRestart()
+{
+    restarting() = true;
+    if (installedRestartHandler()) {
+        installedRestartHandler()();
+        return;
+    }
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    QCoreApplication::exit(0);
+}
+
+bool restartRequested()
+{
+    return restarting();
+}
+
+void setRestartHandler(std::function<void()> handler)
+{
+    installedRestartHandler() = std::move(handler);
 }
 
 } // namespace ApplicationEnd

@@ -10,4 +10,10 @@ namespace ApplicationEnd {
 void request();
 void setHandler(std::function<void()> handler);
 
+// Ends the program and starts it again (after a restore, whose data every
+// window must read anew).
+void requestRestart();
+bool restartRequested();
+void setRestartHandler(std::function<void()> handler);
+
 } // namespace ApplicationEnd

@@ -1,7 +1,10 @@
 #include "main_window.h"
 
+#include "automatic_backup.h"
+
 #include "about_window.h"
 #include "app_paths.h"
+#include "application_end.h"
 #include "call_exchange.h"
 #include "calldesk_entry.h"
 #include "database.h"
@@ -399,6 +402,10 @@ QWidget *TQH::buildStatusBar()
     m_operator->setObjectName(QStringLiteral("LCaoZuoYuan"));
     layout->addSpacing(8);
     layout->addWidget(m_operator);
+    auto *backupStatus = new QLabel;
+    layout->addSpacing(12);
+    layout->addWidget(backupStatus);
+    m_backup = new AutomaticBackup(backupStatus, this);
     layout->addStretch();
     const VendorContact vendor = VendorContact::current();
     auto *vendorLine = new QLabel(QStringLiteral("技术支持：") + vendor.name + QStringLiteral("  ") + vendor.website);
@@ -433,6 +440,7 @@ void TQH::loggedIn()
     SW_XiTongXinXiClick();
     m_upgradeTimer.start();
     m_callWatch.start();
+    m_backup->afterLogin();
 }
 
 // While locked the work area is not readable behind the login.
@@ -468,6 +476,14 @@ void TQH::SW_TuiChu()
         return;
     m_exitWindow->setCancelEnabled(true);
     m_exitWindow->exec();
+}
+
+// After the event loop ended: a window shown while the program is ending
+// would close at once.
+void TQH::backUpAtClose()
+{
+    if (!session().CaoZuoYuanID.isEmpty() && !ApplicationEnd::restartRequested())
+        m_backup->atClose(this);
 }
 
 void TQH::closeEvent(QCloseEvent *event)

@@ -29,6 +29,8 @@ struct PictureButton;
 // its permission check, the counter buttons, the status bar, the quick
 // member search, the date line, the incoming-call notice and the tabbed work
 // area in which list windows are docked as pages.
+class AutomaticBackup;
+
 class TQH : public QMainWindow
 {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     static QString dateLine(const QDate &date);
 
     UpgradeCheck &upgradeCheck() { return m_upgrade; }
+    // The copy of the embedded database at the program's end, with "跳过".
+    void backUpAtClose();
     QTimer &upgradeTimer() { return m_upgradeTimer; }
     QTimer &callWatch() { return m_callWatch; }
 
@@ -115,6 +119,7 @@ private:
     QLineEdit *m_search = nullptr;
     QComboBox *m_searchKind = nullptr;
     QLabel *m_operator = nullptr;
+    AutomaticBackup *m_backup = nullptr;
     QTimer m_clock;
     QTimer m_upgradeTimer;
     QTimer m_callWatch;

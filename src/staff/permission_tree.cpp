@@ -24,7 +24,7 @@ QList<PermissionGroup> buildTree()
     const QStringList exportPrint = {"导出", "打印"};
     return {
         {"系统维护",
-         plain({"公司基本信息", "系统基本配置", "通信账户配置"}) + QList<PermissionWindow>{{"打印模板管理", {"打印", "设计"}}}
+         plain({"公司基本信息", "系统基本配置", "通信账户配置"}) + QList<PermissionWindow>{{"打印模板管理", {"打印", "设计"}}, {"数据备份与恢复", {"备份", "恢复"}}}
              + each({"公司员工导入", "客户会员导入", "往来单位导入", "产品信息导入"}, {"临时导入", "选择导入"})},
         {"办公中心",
          QList<PermissionWindow>{{"在线短信发送", {}}, {"通话记录管理", {"详细", "删除", "联系", "短信", "导出", "打印"}}}
