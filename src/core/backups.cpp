@@ -2,6 +2,7 @@
 
 #include "app_paths.h"
 #include "app_settings.h"
+#include "password_hash.h"
 #include "text_formats.h"
 
 #include <QDir>
@@ -339,7 +340,7 @@ bool automaticTakenOn(const QDate &day)
 Result restore(const QString &backupFile, const QString &databaseFile)
 {
     Connection from(backupFile, SQLITE_OPEN_READONLY);
-    Connection to(databaseFile, SQLITE_OPEN_READWRITE);
+    Connection to(databaseFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!from.isOpen() || !to.isOpen())
         return failed({}, from.isOpen() ? to.error() : from.error());
     bool cancelled = false;
@@ -350,6 +351,48 @@ Result restore(const QString &backupFile, const QString &databaseFile)
     result.ok = true;
     result.info = inspect(databaseFile, false);
     log(QStringLiteral("restored %1 from %2").arg(QFileInfo(databaseFile).fileName(), QFileInfo(backupFile).fileName()));
+    return result;
+}
+
+std::optional<Info> newestSound()
+{
+    for (const Info &listed : list()) {
+        const Info checked = inspect(listed.file, true);
+        if (checked.check == QLatin1String("ok"))
+            return checked;
+    }
+    return std::nullopt;
+}
+
+bool administratorPasswordMatches(const QString &backupFile, const QString &password)
+{
+    Connection db(backupFile, SQLITE_OPEN_READONLY);
+    const std::optional<QString> stored =
+        db.text("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID='YG001'");
+    return stored && PasswordHash::verify(*stored, password);
+}
+
+Result replaceDamaged(const QString &databaseFile, const QString &backupFile)
+{
+    const QFileInfo damaged(databaseFile);
+    const QString aside = damaged.dir().filePath(QStringLiteral("damaged-")
+                                                 + TextFormats::currentDateTime().toString(StampFormat));
+    if (!QDir().mkpath(aside))
+        return failed({}, QStringLiteral("无法创建 ") + aside);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString file = databaseFile + suffix;
+        if (QFile::exists(file) && !QFile::rename(file, QDir(aside).filePath(damaged.fileName() + suffix)))
+            return failed({}, QStringLiteral("无法移走 ") + file);
+    }
+    log(QStringLiteral("moved the damaged %1 to %2").arg(damaged.fileName(), aside));
+    const Result result = restore(backupFile, databaseFile);
+    if (result.ok)
+        return result;
+    // Nothing better came in: the damaged files go back where they were.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        QFile::remove(databaseFile + suffix);
+        QFile::rename(QDir(aside).filePath(damaged.fileName() + suffix), databaseFile + suffix);
+    }
     return result;
 }
 

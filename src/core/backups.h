@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Copies of the embedded shop database and their restore. Every function
 // works on connections of its own and may take long: callers run them off
@@ -70,6 +71,14 @@ bool automaticTakenOn(const QDate &day);
 // Writes the copy into the database file in one write transaction: a crash
 // midway keeps the current data. Every connection to the file must be closed.
 Result restore(const QString &backupFile, const QString &databaseFile);
+
+// The newest copy whose full check passes now; nothing when none does.
+std::optional<Info> newestSound();
+// True when the password is the administrator's (YG001) as the copy stores it.
+bool administratorPasswordMatches(const QString &backupFile, const QString &password);
+// A damaged database file (with its journal files) moves into
+// "damaged-<stamp>/" beside it, and the copy is written in its place.
+Result replaceDamaged(const QString &databaseFile, const QString &backupFile);
 
 // Appends a line to backups.log in the backup folder.
 void log(const QString &line);

@@ -17,8 +17,10 @@
 #include "vendor_contact.h"
 #include "window_opening.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -192,6 +194,7 @@ THDengLu::THDengLu(QWidget *parent)
     connect(&m_progressTimer, &QTimer::timeout, this, &THDengLu::advanceProgress);
     connect(&m_attempt, &QFutureWatcher<LoginOutcome>::finished, this, &THDengLu::attemptDone);
     connect(&m_upgrade, &QFutureWatcher<ShopSchema::UpgradeResult>::finished, this, &THDengLu::upgradeDone);
+    connect(&m_startupCheck, &QFutureWatcher<Backups::Info>::finished, this, &THDengLu::startupChecked);
 }
 
 void THDengLu::buildControls()
@@ -321,6 +324,7 @@ void THDengLu::showEvent(QShowEvent *event)
     state.ShengJiBao = QStringLiteral("C4816S.zip");
     m_version->setText(state.ShengJiMC);
     m_welcome->setText(Welcome);
+    startStartupCheck();
     if (m_userName->currentText().isEmpty())
         m_userName->setFocus();
     else
@@ -373,8 +377,71 @@ void THDengLu::SW_DengLu()
     startAttempt();
 }
 
+void THDengLu::startStartupCheck()
+{
+    const ShopSettings settings = TTData::instance().SQLIP();
+    if (m_startupCheckStarted || settings.kind != DatabaseKind::SQLite || !QFile::exists(settings.embeddedFile()))
+        return;
+    m_startupCheckStarted = true;
+    m_startupCheck.setFuture(
+        QtConcurrent::run([file = settings.embeddedFile()] { return Backups::inspect(file, false); }));
+}
+
+void THDengLu::startupChecked()
+{
+    const Backups::Info checked = m_startupCheck.result();
+    if (checked.check != QLatin1String("ok"))
+        offerRecovery(checked.check);
+    if (std::exchange(m_loginWaits, false))
+        startAttempt();
+}
+
+// The newest copy that passes its check now is offered; the administrator's
+// password, as that copy stores it, must be given before anything moves.
+void THDengLu::offerRecovery(const QString &problem)
+{
+    Backups::log(QStringLiteral("start-up check failed: ") + problem);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<Backups::Info> sound = Backups::newestSound();
+    QApplication::restoreOverrideCursor();
+    if (!sound) {
+        showDamaged(QStringLiteral("数据库文件已损坏，且没有完好的备份，请联系技术支持"));
+        return;
+    }
+    const QString moment = sound->moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (!Messages::askDefaultNo(QStringLiteral("数据库文件已损坏。是否用最近一次完好的备份（%1）恢复？").arg(moment))) {
+        showDamaged(QStringLiteral("数据库文件已损坏，请尽快恢复数据"));
+        return;
+    }
+    const std::optional<QString> password = Messages::input(Messages::DefaultTitle, QStringLiteral("请输入超级管理员密码"));
+    if (!password || !Backups::administratorPasswordMatches(sound->file, *password)) {
+        Messages::warning(QStringLiteral("超级管理员密码不正确，数据未恢复"));
+        showDamaged(QStringLiteral("数据库文件已损坏，请尽快恢复数据"));
+        return;
+    }
+    const ShopSettings settings = TTData::instance().SQLIP();
+    closeConnection(TTData::instance().Adata().connectionName());
+    const Backups::Result result = Backups::replaceDamaged(settings.embeddedFile(), sound->file);
+    if (!result.ok) {
+        Messages::warning(QStringLiteral("数据恢复失败：") + result.error);
+        showDamaged(QStringLiteral("数据库文件已损坏，请尽快恢复数据"));
+        return;
+    }
+    Messages::information(QStringLiteral("数据已恢复到 %1 的备份").arg(moment));
+}
+
+void THDengLu::showDamaged(const QString &line)
+{
+    m_welcome->setStyleSheet(QStringLiteral("color: #c62828;"));
+    m_welcome->setText(line);
+}
+
 void THDengLu::startAttempt()
 {
+    if (m_startupCheck.isRunning()) {
+        m_loginWaits = true;
+        return;
+    }
     m_progress->setValue(0);
     m_progress->show();
     m_progressTimer.start();

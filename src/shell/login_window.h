@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backups.h"
 #include "database.h"
 #include "shop_schema.h"
 
@@ -76,6 +77,10 @@ private:
     void upgradeDone();
     void upgradeEvent(const ShopSchema::UpgradeEvent &event);
     void refuseNewerSchema();
+    void startStartupCheck();
+    void startupChecked();
+    void offerRecovery(const QString &problem);
+    void showDamaged(const QString &line);
     void rememberCompany(const LoginOutcome &outcome);
     void askToExit();
     void recoverPassword();
@@ -95,6 +100,11 @@ private:
     QTimer m_progressTimer;
     QFutureWatcher<LoginOutcome> m_attempt;
     QFutureWatcher<ShopSchema::UpgradeResult> m_upgrade;
+    // The embedded database's quick check, from when the window first shows;
+    // the first login waits for it.
+    QFutureWatcher<Backups::Info> m_startupCheck;
+    bool m_startupCheckStarted = false;
+    bool m_loginWaits = false;
     UpgradeCheck *m_upgradeCheck = nullptr;
     // One count for the whole run, never reset.
     int m_failedAttempts = 0;
