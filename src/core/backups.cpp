@@ -11,7 +11,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -49,7 +54,7 @@ std::optional<Reason> reasonOf(const QString &word)
 const QRegularExpression &namePattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^shop-(\\d{8}-\\d{6})-(auto|manual|before-upgrade|before-restore)\\.db$"));
+        QStringLiteral("^shop-(\\d{8}-\\d{6})-(auto|manual|before-upgrade|before-restore)\\.(db|dump)$"));
     return pattern;
 }
 
@@ -180,6 +185,54 @@ std::optional<Info> readJson(const QString &databaseFile)
     return info;
 }
 
+constexpr int ProgramMilliseconds = 30 * 60 * 1000;
+
+QString findProgram(const QString &name)
+{
+    const QString configured = AppSettings::value(QStringLiteral("Backup/PgDumpPath")).toString().trimmed();
+    if (!configured.isEmpty())
+        return QFileInfo(QFileInfo(configured).dir().filePath(name)).isExecutable()
+                   ? QFileInfo(configured).dir().filePath(name)
+                   : QString();
+    return QStandardPaths::findExecutable(name);
+}
+
+// The program's exit code and output; -1 when it could not run.
+int runProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+               QString *output = nullptr)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(ProgramMilliseconds) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitCode();
+}
+
+int majorVersion(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+)(?:\\.\\d+)?"));
+    return number.match(text).captured(1).toInt();
+}
+
+QString passFileField(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char(':'), QStringLiteral("\\:"));
+}
+
+QStringList dumpArguments(const ShopSettings &settings, const QString &snapshot, const QString &file)
+{
+    QStringList arguments = {QStringLiteral("-Fc"), QStringLiteral("--no-password"), QStringLiteral("-U"), settings.user,
+                             QStringLiteral("--snapshot=") + snapshot, QStringLiteral("-f"), file};
+    if (!settings.host.trimmed().isEmpty())
+        arguments << QStringLiteral("-h") << settings.host.trimmed();
+    if (!settings.port.trimmed().isEmpty())
+        arguments << QStringLiteral("-p") << settings.port.trimmed();
+    return arguments << settings.database.trimmed();
+}
+
 Result failed(const QString &part, const QString &error, bool cancelled = false)
 {
     QFile::remove(part);
@@ -200,6 +253,86 @@ QString folder()
 QString fileName(Reason reason, const QDateTime &moment)
 {
     return QStringLiteral("shop-%1-%2.db").arg(moment.toString(StampFormat), reasonWords().at(reason));
+}
+
+Result takeServer(const ShopSettings &settings, Reason reason)
+{
+    const QString dump = findProgram(QStringLiteral("pg_dump"));
+    const QString restore = findProgram(QStringLiteral("pg_restore"));
+    if (dump.isEmpty() || restore.isEmpty())
+        return failed({}, QStringLiteral("找不到 pg_dump，请安装 PostgreSQL 客户端或设置 Backup/PgDumpPath"));
+    if (!QDir().mkpath(folder()))
+        return failed({}, QStringLiteral("无法创建备份文件夹 ") + folder());
+    const QDateTime moment = TextFormats::currentDateTime();
+    const QString target = QDir(folder()).filePath(fileName(reason, moment).replace(QLatin1String(".db"), QLatin1String(".dump")));
+    const QString part = target + QStringLiteral(".part");
+
+    QTemporaryFile passFile;
+    if (!passFile.open())
+        return failed({}, QStringLiteral("cannot write a password file"));
+    passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    passFile.write(QStringList{passFileField(settings.host.trimmed()), passFileField(settings.port.trimmed()),
+                               passFileField(settings.database.trimmed()), passFileField(settings.user),
+                               passFileField(settings.password)}
+                       .join(QLatin1Char(':'))
+                       .toUtf8());
+    passFile.flush();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
+
+    const QString connection = QStringLiteral("backup-server-") + QString::number(quintptr(&passFile));
+    Info info;
+    info.moment = moment;
+    info.reason = reason;
+    QString error;
+    {
+        if (!openShopConnection(connection, settings, &error))
+            return failed({}, error);
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        QSqlQuery query(db);
+        // The dump and the counts read one snapshot.
+        const bool pinned = query.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"))
+                            && query.exec(QStringLiteral("SELECT pg_export_snapshot(), current_setting('server_version'), "
+                                                         "(SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB), "
+                                                         "(SELECT COUNT(*) FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB), "
+                                                         "(SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB), "
+                                                         "(SELECT MAX(BB_BanBen) FROM XTWH_ShuJuKuBanBen_SJB)"))
+                            && query.next();
+        QString versionText;
+        if (pinned) {
+            info.members = query.value(2).toLongLong();
+            info.products = query.value(3).toLongLong();
+            info.documents = query.value(4).toLongLong();
+            info.schemaVersion = query.value(5).isNull() ? 1 : query.value(5).toInt();
+            runProgram(dump, {QStringLiteral("--version")}, environment, &versionText);
+        }
+        if (!pinned)
+            error = query.lastError().text();
+        else if (majorVersion(versionText.section(QLatin1Char(')'), 1)) < majorVersion(query.value(1).toString()))
+            error = QStringLiteral("pg_dump 版本低于数据库服务器");
+        else if (runProgram(dump, dumpArguments(settings, query.value(0).toString(), part), environment, &error) != 0)
+            error = QStringLiteral("pg_dump: ") + error.trimmed();
+        else
+            error.clear();
+        query.exec(QStringLiteral("ROLLBACK"));
+    }
+    closeConnection(connection);
+    if (!error.isEmpty())
+        return failed(part, error);
+    QString listing;
+    if (runProgram(restore, {QStringLiteral("--list"), part}, environment, &listing) != 0)
+        return failed(part, QStringLiteral("备份检查未通过：") + listing.trimmed());
+    if (!synced(part) || !QFile::rename(part, target))
+        return failed(part, QStringLiteral("无法写入 ") + target);
+    info.file = target;
+    info.size = QFileInfo(target).size();
+    info.check = QStringLiteral("ok");
+    writeJson(info);
+    log(QStringLiteral("server backup %1 ok").arg(QFileInfo(target).fileName()));
+    Result result;
+    result.ok = true;
+    result.info = info;
+    return result;
 }
 
 Info inspect(const QString &file, bool fullCheck)
@@ -280,7 +413,7 @@ QList<Info> list()
 {
     QList<Info> backups;
     const QDir dir(folder());
-    for (const QString &name : dir.entryList({QStringLiteral("shop-*.db")}, QDir::Files)) {
+    for (const QString &name : dir.entryList({QStringLiteral("shop-*.db"), QStringLiteral("shop-*.dump")}, QDir::Files)) {
         if (!namePattern().match(name).hasMatch())
             continue;
         const QString file = dir.filePath(name);

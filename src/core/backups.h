@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -52,6 +54,14 @@ struct Result
 // checked, synced and renamed, with a ".json" beside it. A failed or
 // cancelled copy leaves no file.
 Result take(const QString &databaseFile, Reason reason, const Progress &progress = {});
+
+// A dump of the shop database on a PostgreSQL server (pg_dump -Fc, from
+// "Backup/PgDumpPath" or the PATH), named like the embedded copies with
+// ".dump": the counts are read in the snapshot the dump uses, the password
+// goes through a private password file, never the command line, and the
+// dump is checked by pg_restore --list. Refused when pg_dump is missing or
+// older than the server.
+Result takeServer(const ShopSettings &settings, Reason reason);
 
 // Opens a copy and reads its check (integrity_check when full, else
 // quick_check), its counts and its schema version.

@@ -136,10 +136,9 @@ ShopSchema::UpgradeResult runUpgrade(const ShopSettings &settings, const QString
     {
         const QSqlDatabase db = QSqlDatabase::database(connection, false);
         result.version = ShopSchema::state(db).version;
-        Backups::Result backup;
-        backup.ok = settings.kind != DatabaseKind::SQLite;
-        if (!backup.ok)
-            backup = Backups::take(settings.embeddedFile(), Backups::Reason::BeforeUpgrade);
+        const Backups::Result backup = settings.kind == DatabaseKind::SQLite
+                                           ? Backups::take(settings.embeddedFile(), Backups::Reason::BeforeUpgrade)
+                                           : Backups::takeServer(settings, Backups::Reason::BeforeUpgrade);
         if (!backup.ok)
             result.error = QStringLiteral("升级前备份失败：") + backup.error;
         else
