@@ -3,6 +3,7 @@
 #include "app_paths.h"
 #include "app_settings.h"
 #include "password_hash.h"
+#include "shop_schema.h"
 #include "text_formats.h"
 
 #include <QDir>
@@ -295,22 +296,23 @@ Result takeServer(const ShopSettings &settings, Reason reason)
                             && query.exec(QStringLiteral("SELECT pg_export_snapshot(), current_setting('server_version'), "
                                                          "(SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB), "
                                                          "(SELECT COUNT(*) FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB), "
-                                                         "(SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB), "
-                                                         "(SELECT MAX(BB_BanBen) FROM XTWH_ShuJuKuBanBen_SJB)"))
+                                                         "(SELECT COUNT(*) FROM XSYW_KuCunBianDing_SJB)"))
                             && query.next();
         QString versionText;
+        const QString snapshot = pinned ? query.value(0).toString() : QString();
+        const QString serverVersion = pinned ? query.value(1).toString() : QString();
         if (pinned) {
             info.members = query.value(2).toLongLong();
             info.products = query.value(3).toLongLong();
             info.documents = query.value(4).toLongLong();
-            info.schemaVersion = query.value(5).isNull() ? 1 : query.value(5).toInt();
+            info.schemaVersion = ShopSchema::state(db).version;
             runProgram(dump, {QStringLiteral("--version")}, environment, &versionText);
         }
         if (!pinned)
             error = query.lastError().text();
-        else if (majorVersion(versionText.section(QLatin1Char(')'), 1)) < majorVersion(query.value(1).toString()))
+        else if (majorVersion(versionText.section(QLatin1Char(')'), 1)) < majorVersion(serverVersion))
             error = QStringLiteral("pg_dump 版本低于数据库服务器");
-        else if (runProgram(dump, dumpArguments(settings, query.value(0).toString(), part), environment, &error) != 0)
+        else if (runProgram(dump, dumpArguments(settings, snapshot, part), environment, &error) != 0)
             error = QStringLiteral("pg_dump: ") + error.trimmed();
         else
             error.clear();

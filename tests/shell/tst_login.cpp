@@ -382,9 +382,8 @@ void tst_Login::otherSchemaVersions()
     const bool upgraded = !employeeId.isEmpty();
     QCOMPARE(ShopSchema::state(rig.fixture.shop()).version, upgraded ? ShopSchema::programVersion() : version);
     QCOMPARE(rig.logRows("操作员工系统登陆"), upgraded ? 1 : 0);
-    if (TestBackend::kind() != DatabaseKind::SQLite)
-        return;
-    const QStringList copies = QDir(rig.fixture.dataRoot() + "/Backup").entryList({"shop-*-before-upgrade.db"});
+    const QStringList copies =
+        QDir(rig.fixture.dataRoot() + "/Backup").entryList({"shop-*-before-upgrade.db", "shop-*-before-upgrade.dump"});
     QCOMPARE(copies.size(), upgraded ? 1 : 0);
 }
 
