@@ -12,10 +12,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -63,6 +65,9 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     , m_texts(texts)
 {
     grid()->setColumnHidden(0, true);
+    // Down from the product box reaches the lines; Tab passes them by.
+    grid()->setTabKeyNavigation(false);
+    grid()->setFocusPolicy(Qt::ClickFocus);
     // Every column of a line in half a 1366-pixel screen.
     const int widths[] = {0, 90, 128, 70, 50, 48, 70, 80, 70};
     for (int column = 1; column < int(std::size(widths)); ++column)
@@ -74,14 +79,17 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("MTShuoMing"));
     m_memo->setFixedHeight(40);
+    m_memo->setTabChangesFocus(true);
     m_quantity = figure(QStringLiteral("LHeJuShuLiang"), QStringLiteral("0"));
     m_amount = figure(QStringLiteral("LHeJiJinE"), QStringLiteral("0.00"));
     m_discount = figure(QStringLiteral("LSheKouJinE"), QStringLiteral("0.00"));
     m_payable = figure(QStringLiteral("LYingfuJine"), QStringLiteral("0.00"));
     m_capitals = figure(QStringLiteral("LYingFu"), QStringLiteral("零元整"));
-    m_tender = new QLineEdit(QStringLiteral("0"));
+    m_tender = new QLineEdit(Money().toString());
     m_tender->setObjectName(QStringLiteral("EShiFuJinE"));
     m_tender->setMaximumWidth(120);
+    connect(m_tender, &QLineEdit::textEdited, this, [this] { m_tenderTyped = true; });
+    finder()->searchBox()->installEventFilter(this);
 
     for (auto signal : {&ProductFinder::scanned, &ProductFinder::singleMatch, &ProductFinder::picked})
         connect(finder(), signal, this, &TillWindow::addProduct);
@@ -105,6 +113,7 @@ QLabel *TillWindow::figure(const QString &name, const QString &text)
 
 void TillWindow::buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls)
 {
+    m_ownControls = ownControls;
     auto *panel = new QGroupBox;
     auto *layout = new QGridLayout(panel);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -159,6 +168,48 @@ QWidget *TillWindow::startFocus() const
     return m_member->searchBox();
 }
 
+// The cashier's path: member, product, tender, the window's own controls (a
+// group of radio buttons is one stop, its checked one), "打印小票", the memo.
+QList<QWidget *> TillWindow::focusStops() const
+{
+    QList<QWidget *> stops{m_member->searchBox(), finder()->searchBox(), m_tender};
+    for (QWidget *control : m_ownControls) {
+        const auto *radio = qobject_cast<QRadioButton *>(control);
+        if (!radio || radio->isChecked())
+            stops << control;
+    }
+    stops << m_print << m_memo;
+    return stops;
+}
+
+bool TillWindow::focusNextPrevChild(bool next)
+{
+    if (!isVisible())
+        return DocumentWindow::focusNextPrevChild(next);
+    QList<QWidget *> stops = focusStops();
+    stops.removeIf([](const QWidget *stop) { return !stop->isVisible() || !stop->isEnabled(); });
+    qsizetype at = stops.indexOf(focusWidget());
+    // From the lines or the product list the path goes on from the product box.
+    if (at < 0)
+        at = stops.indexOf(finder()->searchBox());
+    const qsizetype to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool TillWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != finder()->searchBox() || event->type() != QEvent::KeyPress)
+        return DocumentWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Down || key->modifiers() != Qt::NoModifier)
+        return false;
+    if (grid()->currentRow() < 0)
+        grid()->setCurrentCell(0, DocumentGrid::CodeColumn);
+    grid()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 // Every product takes a new line of one unit at its current retail price; the
 // discount is fixed by the member shown at this moment. A product without a
 // member price (stored as none or zero) gets no discount, never a free line.
@@ -208,7 +259,7 @@ void TillWindow::SW_TongJiJine()
     m_discount->setText(t.discount.toString());
     m_payable->setText(t.payable.toString());
     m_capitals->setText(ConvertMoney(t.payable));
-    {
+    if (!m_tenderTyped) {
         const QSignalBlocker quiet(m_tender);
         m_tender->setText(t.payable.toString());
     }
@@ -273,6 +324,7 @@ void TillWindow::giveUp()
 {
     if (!Messages::ask(QStringLiteral("是否放弃当前销售产品")))
         return;
+    m_tenderTyped = false;
     grid()->clearLines();
     SW_TongJiJine();
     finder()->searchBox()->setFocus();
@@ -280,6 +332,7 @@ void TillWindow::giveUp()
 
 void TillWindow::reset()
 {
+    m_tenderTyped = false;
     resetOwnBoxes();
     m_member->clear();
     m_memo->clear();
@@ -287,6 +340,5 @@ void TillWindow::reset()
         return;
     SW_TongJiJine();
     m_capitals->setText(QStringLiteral("零元整"));
-    m_tender->setText(QStringLiteral("0"));
     m_member->searchBox()->setFocus();
 }

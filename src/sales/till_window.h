@@ -43,6 +43,9 @@ protected:
     Quantity startQuantity(const ProductForLine &product) const override;
     void SW_TongJiJine() override;
     QWidget *startFocus() const override;
+    // Tab and Shift+Tab go round the cashier's stops and never leave the page.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The window's own part of the document: payment kind or refund.
     virtual void completeDocument(Till::Document &document) const = 0;
@@ -74,6 +77,7 @@ private:
     void giveUp();
     void reset();
     void printReceipt(const Till::Document &posted, const QString &number);
+    QList<QWidget *> focusStops() const;
 
     Texts m_texts;
     MemberPanel *m_member = nullptr;
@@ -85,5 +89,8 @@ private:
     QLabel *m_capitals = nullptr;
     QLineEdit *m_tender = nullptr;
     QCheckBox *m_print = nullptr;
+    QList<QWidget *> m_ownControls;
+    // Set once the cashier types a tender; until then it follows the payable.
+    bool m_tenderTyped = false;
     bool m_settling = false;
 };

@@ -3,10 +3,13 @@
 #include "document_grid.h"
 #include "shop_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The shop both till windows are tried on: a member with a mobile, a cashier
 // and three products, one with an apostrophe and one without a member price.
@@ -29,18 +32,25 @@ inline void add(const ShopFixture &fixture)
     fixture.exec(product, {"P77", "湿巾", "SJ", "7", QVariant(QMetaType(QMetaType::QString)), "3"});
 }
 
-// A till window shown and loaded, driven as a cashier drives it.
+// A till window docked as a page beside another control, as in the main
+// window, shown and loaded, driven as a cashier drives it.
 template<class W>
 struct Driver
 {
-    W window;
+    QWidget host;
+    QLineEdit *outside = new QLineEdit(&host);
+    W window{&host};
 
     Driver()
     {
+        outside->setObjectName("outside");
+        auto *layout = new QVBoxLayout(&host);
+        layout->addWidget(outside);
+        layout->addWidget(&window);
         window.loadNow();
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
     }
     DocumentGrid *grid() const { return window.template findChild<DocumentGrid *>("StringGrid1"); }
     QLineEdit *search() const { return window.template findChild<QLineEdit *>("EChanXun"); }
@@ -58,13 +68,41 @@ struct Driver
         box->setText(text);
         QTest::keyClick(box, Qt::Key_Return);
     }
+    // By the caption before its key.
     void choose(const QString &kind) const
     {
         for (QRadioButton *radio : window.template findChildren<QRadioButton *>())
-            if (radio->text() == kind)
+            if (radio->text().section(' ', 0, 0) == kind)
                 radio->click();
     }
     void settle() const { QTest::keyClick(search(), Qt::Key_F1); }
+
+    // Keys into whatever has the focus, as a keyboard sends them.
+    static QWidget *focused() { return QApplication::focusWidget(); }
+    static void type(const QString &text) { QTest::keyClicks(focused(), text); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), key, modifiers);
+    }
+    // The focused control by its object name, or a button by its caption.
+    static QString focusedName()
+    {
+        const QWidget *widget = focused();
+        if (!widget)
+            return QString();
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        return button && widget->objectName().isEmpty() ? button->text() : widget->objectName();
+    }
+    // The controls Tab (or Shift+Tab) visits from the focused one on.
+    static QStringList tabPath(int steps, bool backwards)
+    {
+        QStringList path;
+        for (int i = 0; i < steps; ++i) {
+            press(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            path << focusedName();
+        }
+        return path;
+    }
 };
 
 } // namespace TillShop
