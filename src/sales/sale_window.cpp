@@ -51,14 +51,15 @@ THChanPinXiaoShouGuanLi::THChanPinXiaoShouGuanLi(QWidget *parent)
     m_points = figure(QStringLiteral("LChanShengJiFen"), QStringLiteral("0"));
     m_change = figure(QStringLiteral("LZhaoLing"), QStringLiteral("0.00元"));
     connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(document().totals().payable); });
+    // The cash figures share a row, the capitals under the payable.
     buildFooter({{QStringLiteral("合计数量："), quantityFigure()},
                  {QStringLiteral("合计金额："), amountFigure()},
                  {QStringLiteral("折扣金额："), discountFigure()},
-                 {QStringLiteral("应付金额："), payableFigure()},
-                 {QStringLiteral("应付："), capitalsFigure()},
                  {QStringLiteral("积分："), m_points},
+                 {QStringLiteral("应付金额："), payableFigure()},
                  {QStringLiteral("实付金额"), tenderBox()},
-                 {QStringLiteral("找零："), m_change}},
+                 {QStringLiteral("找零："), m_change},
+                 {QStringLiteral("应付："), capitalsFigure()}},
                 buildKinds());
     resize(1340, 740);
 }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -64,14 +66,10 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     : DocumentWindow(setup(texts), parent)
     , m_texts(texts)
 {
-    grid()->setColumnHidden(0, true);
+    showWholeLines();
     // Down from the product box reaches the lines; Tab passes them by.
     grid()->setTabKeyNavigation(false);
     grid()->setFocusPolicy(Qt::ClickFocus);
-    // Every column of a line in half a 1366-pixel screen.
-    const int widths[] = {0, 90, 128, 70, 50, 48, 70, 80, 70};
-    for (int column = 1; column < int(std::size(widths)); ++column)
-        grid()->setColumnWidth(column, widths[column]);
     grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
     m_member = new MemberPanel;
     m_member->setRemarkShown(true);
@@ -102,11 +100,26 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     });
 }
 
+// Every column of a line, the code whole, beside the product list on a
+// 1366-pixel screen; the lines never get narrower than that.
+void TillWindow::showWholeLines()
+{
+    grid()->setColumnHidden(0, true);
+    const int widths[] = {0, ProductFinder::codeWidth(grid()), 110, 56, 40, 40, 64, 72, 56};
+    int width = 2 * grid()->frameWidth() + grid()->verticalHeader()->sizeHint().width()
+                + grid()->verticalScrollBar()->sizeHint().width();
+    for (int column = 1; column < int(std::size(widths)); ++column) {
+        grid()->setColumnWidth(column, widths[column]);
+        width += widths[column];
+    }
+    grid()->setMinimumWidth(width);
+}
+
 QLabel *TillWindow::figure(const QString &name, const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
-    label->setMinimumWidth(80);
+    label->setMinimumWidth(72);
     label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     return label;
 }
@@ -119,43 +132,60 @@ void TillWindow::buildFooter(const QList<std::pair<QString, QWidget *>> &figures
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(new QLabel(QStringLiteral("说明")), 0, 0);
     layout->addWidget(m_memo, 0, 1, 1, 7);
-    for (int i = 0; i < figures.size(); ++i) {
-        layout->addWidget(new QLabel(figures[i].first), 1 + i / 4, (i % 4) * 2);
-        layout->addWidget(figures[i].second, 1 + i / 4, (i % 4) * 2 + 1);
+    int row = placeFigures(layout, figures);
+    if (!ownControls.isEmpty()) {
+        auto *controls = new QHBoxLayout;
+        for (QWidget *control : ownControls)
+            controls->addWidget(control);
+        controls->addStretch(1);
+        layout->addLayout(controls, row++, 0, 1, 8);
     }
-    auto *controls = new QHBoxLayout;
-    for (QWidget *control : ownControls)
-        controls->addWidget(control);
+    layout->addLayout(buildButtons(), row, 0, 1, 8);
+    body()->addWidget(panel);
+}
+
+// Rows of four from row 1 on; the capitals of an amount are long and take the
+// room of two figures. Returns the row after the figures.
+int TillWindow::placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const
+{
+    int slot = 0;
+    for (const auto &[caption, value] : figures) {
+        const int span = value == m_capitals ? 2 : 1;
+        if (slot % 4 + span > 4)
+            slot += 4 - slot % 4;
+        layout->addWidget(new QLabel(caption), 1 + slot / 4, (slot % 4) * 2);
+        layout->addWidget(value, 1 + slot / 4, (slot % 4) * 2 + 1, 1, span * 2 - 1);
+        slot += span;
+    }
+    return 1 + (slot + 3) / 4;
+}
+
+// "打印小票" and the buttons, whose keys work wherever the focus is on the
+// page; another tab keeps its own.
+QHBoxLayout *TillWindow::buildButtons()
+{
+    auto *row = new QHBoxLayout;
     m_print = new QCheckBox(QStringLiteral("打印小票"));
     m_print->setObjectName(QStringLiteral("CDaYin"));
     m_print->setChecked(true);
-    controls->addWidget(m_print);
-    controls->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    row->addWidget(m_print);
+    row->addStretch(1);
     auto *settle = button(m_texts.settleButton, QStringLiteral("BJieSuan"));
     auto *giveUp = button(QStringLiteral("放  弃  F2"), QStringLiteral("BFangQi"));
     auto *close = button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
     connect(settle, &QPushButton::clicked, this, &TillWindow::settle);
     connect(giveUp, &QPushButton::clicked, this, &TillWindow::giveUp);
     connect(close, &QPushButton::clicked, this, &TillWindow::askToClose);
-    for (QPushButton *b : {settle, giveUp, close}) {
-        b->setMinimumWidth(110);
-        buttons->addWidget(b);
-    }
-    const int row = 1 + (int(figures.size()) + 3) / 4;
-    layout->addLayout(controls, row, 0, 1, 8);
-    layout->addLayout(buttons, row + 1, 0, 1, 8);
-    body()->addWidget(panel);
-
-    // The page's keys, wherever the focus is on it; another tab keeps its own.
     const QList<std::pair<Qt::Key, QPushButton *>> keys{
         {Qt::Key_F1, settle}, {Qt::Key_F2, giveUp}, {Qt::Key_Escape, close}};
     for (const auto &[key, target] : keys) {
+        target->setMinimumWidth(110);
+        row->addWidget(target);
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
     }
+    return row;
 }
 
 Quantity TillWindow::startQuantity(const ProductForLine &) const

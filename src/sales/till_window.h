@@ -5,6 +5,8 @@
 
 class MemberPanel;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -59,8 +61,9 @@ protected:
     virtual void showOwnTotals(const Till::Totals &totals) { Q_UNUSED(totals); }
     virtual void resetOwnBoxes() {}
 
-    // The footer: the memo, the figures in rows of four in the order given,
-    // then the row of the window's own controls, "打印小票" and the buttons.
+    // The footer: the memo, the figures in rows of four in the order given
+    // (the capitals count as two), the row of the window's own controls if it
+    // has any, then "打印小票" and the buttons.
     void buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls);
     static QLabel *figure(const QString &name, const QString &text);
 
@@ -73,6 +76,9 @@ protected:
     QLabel *capitalsFigure() const { return m_capitals; }
 
 private:
+    void showWholeLines();
+    int placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const;
+    QHBoxLayout *buildButtons();
     void addProduct(const ProductForLine &product);
     void giveUp();
     void reset();
