@@ -85,7 +85,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     m_capitals = figure(QStringLiteral("LYingFu"), QStringLiteral("零元整"));
     m_tender = new QLineEdit(Money().toString());
     m_tender->setObjectName(QStringLiteral("EShiFuJinE"));
-    m_tender->setMaximumWidth(120);
+    m_tender->setMaximumWidth(96);
     connect(m_tender, &QLineEdit::textEdited, this, [this] { m_tenderTyped = true; });
     finder()->searchBox()->installEventFilter(this);
 
@@ -119,7 +119,7 @@ QLabel *TillWindow::figure(const QString &name, const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
-    label->setMinimumWidth(72);
+    label->setMinimumWidth(64);
     label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     return label;
 }

@@ -54,7 +54,7 @@ QList<ListColumn> columns(const ProductFinder::Options &options, int codeWidth)
 {
     const bool till = options.tillList;
     QList<ListColumn> columns{{QStringLiteral("编号"), till ? codeWidth : 0, QStringLiteral("CP_BianHao")},
-                              {QStringLiteral("名称"), till ? 110 : 150, QStringLiteral("CP_MingCheng")},
+                              {QStringLiteral("名称"), till ? 100 : 150, QStringLiteral("CP_MingCheng")},
                               {QStringLiteral("规格"), till ? 56 : 70, QStringLiteral("CP_GuiGe")},
                               {QStringLiteral("单位"), till ? 40 : 50, QStringLiteral("CP_DanWei")}};
     if (till)

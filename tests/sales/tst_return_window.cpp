@@ -7,6 +7,7 @@
 #include "shared_routines.h"
 #include "till_shop.h"
 
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace LedgerTables;
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void wholeReturnByKeys();
     void tabGoesRoundTheCashiersStops_data();
     void tabGoesRoundTheCashiersStops();
+    void dockedAt1366EverythingShows();
 };
 
 void tst_ReturnWindow::init()
@@ -249,6 +251,25 @@ void tst_ReturnWindow::tabGoesRoundTheCashiersStops()
     w.window.findChild<QWidget *>("EHuiYuanchaXun")->setFocus();
     QCOMPARE(w.tabPath(path.size(), backwards), path);
     QCOMPARE(w.tabPath(path.size(), backwards), path);
+}
+
+void tst_ReturnWindow::dockedAt1366EverythingShows()
+{
+    const ProgramFont font;
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    TillShop::addProductPage(fixture);
+    Window w;
+    w.outside->hide();
+    w.host.resize(DockedPage);
+    QTRY_COMPARE(w.window.size(), DockedPage);
+    w.scan("6901000000100");
+    w.scan("6901000000101");
+    QCOMPARE(w.label("LYingfuJine"), "99954.43");
+    QVERIFY(w.window.findChild<QTableView *>("ListView1")->verticalScrollBar()->isVisible());
+    const QStringList found = unreadable(w.window);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
 }
 
 QTEST_MAIN(tst_ReturnWindow)
