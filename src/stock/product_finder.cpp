@@ -55,14 +55,14 @@ QList<ListColumn> columns(const ProductFinder::Options &options, int codeWidth)
     const bool till = options.tillList;
     QList<ListColumn> columns{{QStringLiteral("编号"), till ? codeWidth : 0, QStringLiteral("CP_BianHao")},
                               {QStringLiteral("名称"), till ? 100 : 150, QStringLiteral("CP_MingCheng")},
-                              {QStringLiteral("规格"), till ? 56 : 70, QStringLiteral("CP_GuiGe")},
-                              {QStringLiteral("单位"), till ? 40 : 50, QStringLiteral("CP_DanWei")}};
+                              {QStringLiteral("规格"), till ? 50 : 70, QStringLiteral("CP_GuiGe")},
+                              {QStringLiteral("单位"), till ? 36 : 50, QStringLiteral("CP_DanWei")}};
     if (till)
         columns << ListColumn{QStringLiteral("销售价"), 62, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money}
                 << ListColumn{QStringLiteral("会员价"), 62, QStringLiteral("CP_PiFaJia"), CellFormat::Money};
     else
         columns << ListColumn{QStringLiteral("进价"), 80, QStringLiteral("CP_JinHuoJia"), CellFormat::Money};
-    columns << ListColumn{QStringLiteral("库存"), till ? 48 : 60, QStringLiteral("CP_ShuLiang")}
+    columns << ListColumn{QStringLiteral("库存"), 60, QStringLiteral("CP_ShuLiang")}
             << ListColumn{QStringLiteral("说明"), till ? 60 : 0, QStringLiteral("CP_ShuoMing")};
     return columns;
 }
