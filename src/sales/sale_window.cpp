@@ -145,12 +145,9 @@ bool THChanPinXiaoShouGuanLi::accountCovers(const QString &memberNumber, Money p
 bool THChanPinXiaoShouGuanLi::tenderCovers(Money payable)
 {
     const std::optional<Money> tender = Money::parse(tenderBox()->text().trimmed());
-    const QString refusal = !tender ? QStringLiteral("请输入正确的金额")
-                            : *tender < payable ? QStringLiteral("实付金额不能小于应付金额")
-                                                : QString();
-    if (refusal.isEmpty())
+    if (tender && *tender >= payable)
         return true;
-    Messages::warning(refusal);
+    Messages::warning(tender ? QStringLiteral("实付金额不能小于应付金额") : QStringLiteral("请输入正确的金额"));
     tenderBox()->setFocus();
     tenderBox()->selectAll();
     return false;

@@ -117,10 +117,11 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
         findChild<QToolButton *>(QStringLiteral("BZheDie"))->click();
         // Beside the lines the paging bar leaves the status line no room: it
         // takes a row of its own above the bar, and wraps rather than widen the page.
-        auto *bottom = static_cast<QBoxLayout *>(outer->itemAt(outer->count() - 1)->layout());
-        bottom->removeWidget(statusLabel());
-        bottom->insertStretch(0, 1);
-        outer->insertWidget(outer->count() - 1, statusLabel());
+        if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout())) {
+            bottom->removeWidget(statusLabel());
+            bottom->insertStretch(0, 1);
+            outer->insertWidget(outer->count() - 1, statusLabel());
+        }
         statusLabel()->setWordWrap(true);
     }
     if (options.relistsWhenEmptied)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document_grid.h"
+#include "scripted_messages.h"
 #include "shop_fixture.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -182,6 +184,28 @@ inline QStringList unreadable(const QWidget &till)
     }
     found.removeAll(QString());
     return found;
+}
+
+// Docked at 1366×768 with a page of products (the list scrolls) and the
+// largest sale a till sees: every code, listed column and total can be read.
+template<class W>
+void checkDockedAt1366()
+{
+    const ProgramFont font;
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    add(fixture);
+    addProductPage(fixture);
+    Driver<W> w;
+    w.outside->hide();
+    w.host.resize(DockedPage);
+    QTRY_COMPARE(w.window.size(), DockedPage);
+    w.scan("6901000000100");
+    w.scan("6901000000101");
+    QCOMPARE(w.label("LYingfuJine"), "99954.43");
+    QVERIFY(w.window.template findChild<QTableView *>("ListView1")->verticalScrollBar()->isVisible());
+    const QStringList found = unreadable(w.window);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
 }
 
 } // namespace TillShop

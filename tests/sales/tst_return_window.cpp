@@ -7,7 +7,6 @@
 #include "shared_routines.h"
 #include "till_shop.h"
 
-#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace LedgerTables;
@@ -180,6 +179,7 @@ void tst_ReturnWindow::refundAboveTheDueKeptOnNo()
     w.tender()->setText("50.00");
     const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
     messages.queueAnswer(false);
+    // Left over unless No stops the return: a later question would post it.
     messages.queueAnswer(true);
     w.settle();
 
@@ -255,21 +255,7 @@ void tst_ReturnWindow::tabGoesRoundTheCashiersStops()
 
 void tst_ReturnWindow::dockedAt1366EverythingShows()
 {
-    const ProgramFont font;
-    ScriptedMessages messages;
-    ShopFixture fixture;
-    TillShop::add(fixture);
-    TillShop::addProductPage(fixture);
-    Window w;
-    w.outside->hide();
-    w.host.resize(DockedPage);
-    QTRY_COMPARE(w.window.size(), DockedPage);
-    w.scan("6901000000100");
-    w.scan("6901000000101");
-    QCOMPARE(w.label("LYingfuJine"), "99954.43");
-    QVERIFY(w.window.findChild<QTableView *>("ListView1")->verticalScrollBar()->isVisible());
-    const QStringList found = unreadable(w.window);
-    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+    checkDockedAt1366<THChanPinTuiHuoGuanLi>();
 }
 
 QTEST_MAIN(tst_ReturnWindow)

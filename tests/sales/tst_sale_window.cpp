@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -690,25 +689,9 @@ void tst_SaleWindow::accountRefusalComesBeforeTheQuestion()
     QCOMPARE(w.window.document().lines.size(), 2);
 }
 
-// Docked at 1366×768 with a page of products (the list scrolls) and the
-// largest sale: every code, listed column and total can be read.
 void tst_SaleWindow::dockedAt1366EverythingShows()
 {
-    const ProgramFont font;
-    ScriptedMessages messages;
-    ShopFixture fixture;
-    TillShop::add(fixture);
-    TillShop::addProductPage(fixture);
-    Window w;
-    w.outside->hide();
-    w.host.resize(DockedPage);
-    QTRY_COMPARE(w.window.size(), DockedPage);
-    w.scan("6901000000100");
-    w.scan("6901000000101");
-    QCOMPARE(w.label("LYingfuJine"), "99954.43");
-    QVERIFY(w.window.findChild<QTableView *>("ListView1")->verticalScrollBar()->isVisible());
-    const QStringList found = unreadable(w.window);
-    QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+    checkDockedAt1366<THChanPinXiaoShouGuanLi>();
 }
 
 QTEST_MAIN(tst_SaleWindow)
