@@ -51,20 +51,30 @@ void THChanPinTuiHuoGuanLi::completeDocument(Till::Document &document) const
 
 // A refund that is no amount or below zero is refused before anything is
 // written: a negative one would book income. One larger than the amount due
-// is paid as typed.
+// is paid as typed once the cashier has confirmed it.
 bool THChanPinTuiHuoGuanLi::readyToPost(const Till::Document &document)
 {
     if (document.totals().amount.isZero()) {
         Messages::warning(QStringLiteral("退货数量金额不能为空"));
         return false;
     }
-    if (!typedRefund(tenderBox())) {
+    const std::optional<Money> refund = typedRefund(tenderBox());
+    if (!refund) {
         Messages::warning(QStringLiteral("请输入正确的金额"));
-        tenderBox()->setFocus();
-        tenderBox()->selectAll();
+        focusRefund();
+        return false;
+    }
+    if (*refund > document.totals().payable && !Messages::ask(QStringLiteral("实退金额大于应退金额，是否继续退货"))) {
+        focusRefund();
         return false;
     }
     return Messages::ask(QStringLiteral("是否确定当前会员现金退货"));
+}
+
+void THChanPinTuiHuoGuanLi::focusRefund()
+{
+    tenderBox()->setFocus();
+    tenderBox()->selectAll();
 }
 
 // The sale's discount, payable and points would otherwise stay on a return

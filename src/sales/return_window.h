@@ -16,4 +16,7 @@ protected:
     bool readyToPost(const Till::Document &document) override;
     QMap<int, QString> receiptContents(const Till::Document &posted) const override;
     QString receiptText() const override;
+
+private:
+    void focusRefund();
 };

@@ -1,12 +1,16 @@
 #include "sale_window.h"
 
+#include "database.h"
+#include "member_money.h"
 #include "member_panel.h"
 #include "messages.h"
+#include "text_formats.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace {
 
@@ -47,14 +51,15 @@ THChanPinXiaoShouGuanLi::THChanPinXiaoShouGuanLi(QWidget *parent)
     m_points = figure(QStringLiteral("LChanShengJiFen"), QStringLiteral("0"));
     m_change = figure(QStringLiteral("LZhaoLing"), QStringLiteral("0.00元"));
     connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(document().totals().payable); });
+    // The cash figures share a row, the capitals under the payable.
     buildFooter({{QStringLiteral("合计数量："), quantityFigure()},
                  {QStringLiteral("合计金额："), amountFigure()},
                  {QStringLiteral("折扣金额："), discountFigure()},
-                 {QStringLiteral("应付金额："), payableFigure()},
-                 {QStringLiteral("应付："), capitalsFigure()},
                  {QStringLiteral("积分："), m_points},
+                 {QStringLiteral("应付金额："), payableFigure()},
                  {QStringLiteral("实付金额"), tenderBox()},
-                 {QStringLiteral("找零："), m_change}},
+                 {QStringLiteral("找零："), m_change},
+                 {QStringLiteral("应付："), capitalsFigure()}},
                 buildKinds());
     resize(1340, 740);
 }
@@ -64,9 +69,15 @@ QList<QWidget *> THChanPinXiaoShouGuanLi::buildKinds()
     m_kinds = new QButtonGroup(this);
     QList<QWidget *> radios;
     for (int i = 0; i < int(std::size(Kinds)); ++i) {
-        auto *radio = new QRadioButton(QString::fromUtf8(Kinds[i].radio));
+        const QKeySequence key(Qt::ALT | Qt::Key(Qt::Key_1 + i));
+        auto *radio = new QRadioButton(QString::fromUtf8(Kinds[i].radio) + QLatin1Char(' ')
+                                       + key.toString(QKeySequence::NativeText));
         m_kinds->addButton(radio, i);
         radios << radio;
+        // Clicked at once, so that an F1 right after it settles by this kind.
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, radio, &QRadioButton::click);
     }
     m_kinds->button(0)->setChecked(true);
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) {
@@ -89,20 +100,57 @@ void THChanPinXiaoShouGuanLi::completeDocument(Till::Document &document) const
     document.payment = Kinds[kind()].payment;
 }
 
-// The account's expiry and balance are checked by the posting against the
-// member's own row; a sale without a member is refused here already.
 bool THChanPinXiaoShouGuanLi::readyToPost(const Till::Document &document)
 {
-    if (document.totals().payable.isZero()) {
+    const Money payable = document.totals().payable;
+    if (payable.isZero()) {
         Messages::warning(QStringLiteral("销售数量金额不能为空"));
         return false;
     }
-    if (document.payment == Till::Payment::Account && !document.hasMember()) {
+    if (document.payment == Till::Payment::Account && !accountCovers(document.memberNumber, payable))
+        return false;
+    if (document.payment == Till::Payment::Cash && !tenderCovers(payable))
+        return false;
+    return Messages::ask(QString::fromUtf8(Kinds[kind()].question));
+}
+
+// The member's own row as stored now, so that the cashier is not asked to
+// confirm a sale the account cannot pay. The posting checks both again: the
+// balance may still change while the question is up.
+bool THChanPinXiaoShouGuanLi::accountCovers(const QString &memberNumber, Money payable)
+{
+    if (memberNumber.isEmpty()) {
         Messages::warning(QStringLiteral("请选择会员"));
         member()->searchBox()->setFocus();
         return false;
     }
-    return Messages::ask(QString::fromUtf8(Kinds[kind()].question));
+    const std::optional<MemberMoney::StoredMember> stored =
+        MemberMoney::readMember(TTData::instance().Adata(), memberNumber);
+    if (!stored) {
+        Messages::warning(QStringLiteral("会员不存在"));
+        return false;
+    }
+    if (stored->expiry.isValid() && TextFormats::currentDateTime().date() > stored->expiry) {
+        Messages::warning(QStringLiteral("当前会员已过期，不能进行账户结算"));
+        return false;
+    }
+    if (stored->balance < payable) {
+        Messages::warning(QStringLiteral("当前会员余额不足"));
+        return false;
+    }
+    return true;
+}
+
+// Cash short of the payable would leave the drawer short.
+bool THChanPinXiaoShouGuanLi::tenderCovers(Money payable)
+{
+    const std::optional<Money> tender = Money::parse(tenderBox()->text().trimmed());
+    if (tender && *tender >= payable)
+        return true;
+    Messages::warning(tender ? QStringLiteral("实付金额不能小于应付金额") : QStringLiteral("请输入正确的金额"));
+    tenderBox()->setFocus();
+    tenderBox()->selectAll();
+    return false;
 }
 
 QMap<int, QString> THChanPinXiaoShouGuanLi::receiptContents(const Till::Document &posted) const
@@ -129,7 +177,7 @@ void THChanPinXiaoShouGuanLi::resetOwnBoxes()
 }
 
 // The change is what the tender leaves over the payable; a shortfall shows
-// negative and stands out. It never reaches a posting.
+// negative and stands out, and a cash sale refuses it.
 void THChanPinXiaoShouGuanLi::showChange(Money payable)
 {
     const QString typed = tenderBox()->text().trimmed();

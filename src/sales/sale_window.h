@@ -6,7 +6,8 @@ class QButtonGroup;
 
 // "产品销售管理": the till. Scanned codes add lines of one unit at once, the
 // member panel gives member prices to the lines added after it, F1 settles by
-// one of five payment kinds and prints the receipt after the commit.
+// one of five payment kinds (Alt+1 … Alt+5) and prints the receipt after the
+// commit.
 class THChanPinXiaoShouGuanLi : public TillWindow
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ protected:
 
 private:
     QList<QWidget *> buildKinds();
+    bool accountCovers(const QString &memberNumber, Money payable);
+    bool tenderCovers(Money payable);
     void showChange(Money payable);
     int kind() const;
 

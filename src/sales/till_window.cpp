@@ -12,11 +12,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -62,11 +66,10 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     : DocumentWindow(setup(texts), parent)
     , m_texts(texts)
 {
-    grid()->setColumnHidden(0, true);
-    // Every column of a line in half a 1366-pixel screen.
-    const int widths[] = {0, 90, 128, 70, 50, 48, 70, 80, 70};
-    for (int column = 1; column < int(std::size(widths)); ++column)
-        grid()->setColumnWidth(column, widths[column]);
+    showWholeLines();
+    // Down from the product box reaches the lines; Tab passes them by.
+    grid()->setTabKeyNavigation(false);
+    grid()->setFocusPolicy(Qt::ClickFocus);
     grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
     m_member = new MemberPanel;
     m_member->setRemarkShown(true);
@@ -74,14 +77,17 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("MTShuoMing"));
     m_memo->setFixedHeight(40);
+    m_memo->setTabChangesFocus(true);
     m_quantity = figure(QStringLiteral("LHeJuShuLiang"), QStringLiteral("0"));
     m_amount = figure(QStringLiteral("LHeJiJinE"), QStringLiteral("0.00"));
     m_discount = figure(QStringLiteral("LSheKouJinE"), QStringLiteral("0.00"));
     m_payable = figure(QStringLiteral("LYingfuJine"), QStringLiteral("0.00"));
     m_capitals = figure(QStringLiteral("LYingFu"), QStringLiteral("零元整"));
-    m_tender = new QLineEdit(QStringLiteral("0"));
+    m_tender = new QLineEdit(Money().toString());
     m_tender->setObjectName(QStringLiteral("EShiFuJinE"));
-    m_tender->setMaximumWidth(120);
+    m_tender->setMaximumWidth(96);
+    connect(m_tender, &QLineEdit::textEdited, this, [this] { m_tenderTyped = true; });
+    finder()->searchBox()->installEventFilter(this);
 
     for (auto signal : {&ProductFinder::scanned, &ProductFinder::singleMatch, &ProductFinder::picked})
         connect(finder(), signal, this, &TillWindow::addProduct);
@@ -94,59 +100,92 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     });
 }
 
+// Every column of a line, the code whole, beside the product list on a
+// 1366-pixel screen; the lines never get narrower than that.
+void TillWindow::showWholeLines()
+{
+    grid()->setColumnHidden(0, true);
+    const int widths[] = {0, ProductFinder::codeWidth(grid()), 110, 56, 40, 40, 64, 72, 56};
+    int width = 2 * grid()->frameWidth() + grid()->verticalHeader()->sizeHint().width()
+                + grid()->verticalScrollBar()->sizeHint().width();
+    for (int column = 1; column < int(std::size(widths)); ++column) {
+        grid()->setColumnWidth(column, widths[column]);
+        width += widths[column];
+    }
+    grid()->setMinimumWidth(width);
+}
+
 QLabel *TillWindow::figure(const QString &name, const QString &text)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
-    label->setMinimumWidth(80);
+    label->setMinimumWidth(64);
     label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     return label;
 }
 
 void TillWindow::buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls)
 {
+    m_ownControls = ownControls;
     auto *panel = new QGroupBox;
     auto *layout = new QGridLayout(panel);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->addWidget(new QLabel(QStringLiteral("说明")), 0, 0);
     layout->addWidget(m_memo, 0, 1, 1, 7);
-    for (int i = 0; i < figures.size(); ++i) {
-        layout->addWidget(new QLabel(figures[i].first), 1 + i / 4, (i % 4) * 2);
-        layout->addWidget(figures[i].second, 1 + i / 4, (i % 4) * 2 + 1);
+    int row = placeFigures(layout, figures);
+    if (!ownControls.isEmpty()) {
+        auto *controls = new QHBoxLayout;
+        for (QWidget *control : ownControls)
+            controls->addWidget(control);
+        controls->addStretch(1);
+        layout->addLayout(controls, row++, 0, 1, 8);
     }
-    auto *controls = new QHBoxLayout;
-    for (QWidget *control : ownControls)
-        controls->addWidget(control);
+    layout->addLayout(buildButtons(), row, 0, 1, 8);
+    body()->addWidget(panel);
+}
+
+// Rows of four from row 1 on; the capitals of an amount are long and take the
+// room of two figures. Returns the row after the figures.
+int TillWindow::placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const
+{
+    int slot = 0;
+    for (const auto &[caption, value] : figures) {
+        const int span = value == m_capitals ? 2 : 1;
+        if (slot % 4 + span > 4)
+            slot += 4 - slot % 4;
+        layout->addWidget(new QLabel(caption), 1 + slot / 4, (slot % 4) * 2);
+        layout->addWidget(value, 1 + slot / 4, (slot % 4) * 2 + 1, 1, span * 2 - 1);
+        slot += span;
+    }
+    return 1 + (slot + 3) / 4;
+}
+
+// "打印小票" and the buttons, whose keys work wherever the focus is on the
+// page; another tab keeps its own.
+QHBoxLayout *TillWindow::buildButtons()
+{
+    auto *row = new QHBoxLayout;
     m_print = new QCheckBox(QStringLiteral("打印小票"));
     m_print->setObjectName(QStringLiteral("CDaYin"));
     m_print->setChecked(true);
-    controls->addWidget(m_print);
-    controls->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    row->addWidget(m_print);
+    row->addStretch(1);
     auto *settle = button(m_texts.settleButton, QStringLiteral("BJieSuan"));
     auto *giveUp = button(QStringLiteral("放  弃  F2"), QStringLiteral("BFangQi"));
     auto *close = button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
     connect(settle, &QPushButton::clicked, this, &TillWindow::settle);
     connect(giveUp, &QPushButton::clicked, this, &TillWindow::giveUp);
     connect(close, &QPushButton::clicked, this, &TillWindow::askToClose);
-    for (QPushButton *b : {settle, giveUp, close}) {
-        b->setMinimumWidth(110);
-        buttons->addWidget(b);
-    }
-    const int row = 1 + (int(figures.size()) + 3) / 4;
-    layout->addLayout(controls, row, 0, 1, 8);
-    layout->addLayout(buttons, row + 1, 0, 1, 8);
-    body()->addWidget(panel);
-
-    // The page's keys, wherever the focus is on it; another tab keeps its own.
     const QList<std::pair<Qt::Key, QPushButton *>> keys{
         {Qt::Key_F1, settle}, {Qt::Key_F2, giveUp}, {Qt::Key_Escape, close}};
     for (const auto &[key, target] : keys) {
+        target->setMinimumWidth(110);
+        row->addWidget(target);
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
     }
+    return row;
 }
 
 Quantity TillWindow::startQuantity(const ProductForLine &) const
@@ -157,6 +196,48 @@ Quantity TillWindow::startQuantity(const ProductForLine &) const
 QWidget *TillWindow::startFocus() const
 {
     return m_member->searchBox();
+}
+
+// The cashier's path: member, product, tender, the window's own controls (a
+// group of radio buttons is one stop, its checked one), "打印小票", the memo.
+QList<QWidget *> TillWindow::focusStops() const
+{
+    QList<QWidget *> stops{m_member->searchBox(), finder()->searchBox(), m_tender};
+    for (QWidget *control : m_ownControls) {
+        const auto *radio = qobject_cast<QRadioButton *>(control);
+        if (!radio || radio->isChecked())
+            stops << control;
+    }
+    stops << m_print << m_memo;
+    return stops;
+}
+
+bool TillWindow::focusNextPrevChild(bool next)
+{
+    if (!isVisible())
+        return DocumentWindow::focusNextPrevChild(next);
+    QList<QWidget *> stops = focusStops();
+    stops.removeIf([](const QWidget *stop) { return !stop->isVisible() || !stop->isEnabled(); });
+    qsizetype at = stops.indexOf(focusWidget());
+    // From the lines or the product list the path goes on from the product box.
+    if (at < 0)
+        at = stops.indexOf(finder()->searchBox());
+    const qsizetype to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool TillWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != finder()->searchBox() || event->type() != QEvent::KeyPress)
+        return DocumentWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Down || key->modifiers() != Qt::NoModifier)
+        return false;
+    if (grid()->currentRow() < 0)
+        grid()->setCurrentCell(0, DocumentGrid::CodeColumn);
+    grid()->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // Every product takes a new line of one unit at its current retail price; the
@@ -208,7 +289,7 @@ void TillWindow::SW_TongJiJine()
     m_discount->setText(t.discount.toString());
     m_payable->setText(t.payable.toString());
     m_capitals->setText(ConvertMoney(t.payable));
-    {
+    if (!m_tenderTyped) {
         const QSignalBlocker quiet(m_tender);
         m_tender->setText(t.payable.toString());
     }
@@ -273,6 +354,7 @@ void TillWindow::giveUp()
 {
     if (!Messages::ask(QStringLiteral("是否放弃当前销售产品")))
         return;
+    m_tenderTyped = false;
     grid()->clearLines();
     SW_TongJiJine();
     finder()->searchBox()->setFocus();
@@ -280,6 +362,7 @@ void TillWindow::giveUp()
 
 void TillWindow::reset()
 {
+    m_tenderTyped = false;
     resetOwnBoxes();
     m_member->clear();
     m_memo->clear();
@@ -287,6 +370,5 @@ void TillWindow::reset()
         return;
     SW_TongJiJine();
     m_capitals->setText(QStringLiteral("零元整"));
-    m_tender->setText(QStringLiteral("0"));
     m_member->searchBox()->setFocus();
 }

@@ -5,6 +5,8 @@
 
 class MemberPanel;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,6 +45,9 @@ protected:
     Quantity startQuantity(const ProductForLine &product) const override;
     void SW_TongJiJine() override;
     QWidget *startFocus() const override;
+    // Tab and Shift+Tab go round the cashier's stops and never leave the page.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The window's own part of the document: payment kind or refund.
     virtual void completeDocument(Till::Document &document) const = 0;
@@ -56,8 +61,9 @@ protected:
     virtual void showOwnTotals(const Till::Totals &totals) { Q_UNUSED(totals); }
     virtual void resetOwnBoxes() {}
 
-    // The footer: the memo, the figures in rows of four in the order given,
-    // then the row of the window's own controls, "打印小票" and the buttons.
+    // The footer: the memo, the figures in rows of four in the order given
+    // (the capitals count as two), the row of the window's own controls if it
+    // has any, then "打印小票" and the buttons.
     void buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls);
     static QLabel *figure(const QString &name, const QString &text);
 
@@ -70,10 +76,14 @@ protected:
     QLabel *capitalsFigure() const { return m_capitals; }
 
 private:
+    void showWholeLines();
+    int placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const;
+    QHBoxLayout *buildButtons();
     void addProduct(const ProductForLine &product);
     void giveUp();
     void reset();
     void printReceipt(const Till::Document &posted, const QString &number);
+    QList<QWidget *> focusStops() const;
 
     Texts m_texts;
     MemberPanel *m_member = nullptr;
@@ -85,5 +95,8 @@ private:
     QLabel *m_capitals = nullptr;
     QLineEdit *m_tender = nullptr;
     QCheckBox *m_print = nullptr;
+    QList<QWidget *> m_ownControls;
+    // Set once the cashier types a tender; until then it follows the payable.
+    bool m_tenderTyped = false;
     bool m_settling = false;
 };

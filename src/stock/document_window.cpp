@@ -77,7 +77,8 @@ void DocumentWindow::arrangeSideBySide()
     split->setChildrenCollapsible(false);
     split->addWidget(left);
     split->addWidget(right);
-    split->setStretchFactor(0, 1);
+    // The lines keep the width they need; the product list takes the rest.
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

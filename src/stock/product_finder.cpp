@@ -47,20 +47,23 @@ QString selectList(const ProductFinder::Options &options)
                : QStringLiteral("CP_ID,CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_ShuLiang,CP_ShuoMing");
 }
 
-QList<ListColumn> columns(const ProductFinder::Options &options)
+// The till shows the code a cashier reads off the package, whole; its list
+// shares the page with the lines, so its other columns are narrow enough for
+// all of them to show beside the lines on a 1366-pixel screen.
+QList<ListColumn> columns(const ProductFinder::Options &options, int codeWidth)
 {
-    // The till shows the code a cashier reads off the package.
-    QList<ListColumn> columns{{QStringLiteral("编号"), options.tillList ? 90 : 0, QStringLiteral("CP_BianHao")},
-                              {QStringLiteral("名称"), 150, QStringLiteral("CP_MingCheng")},
-                              {QStringLiteral("规格"), 70, QStringLiteral("CP_GuiGe")},
-                              {QStringLiteral("单位"), 50, QStringLiteral("CP_DanWei")}};
-    if (options.tillList)
-        columns << ListColumn{QStringLiteral("销售价"), 70, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money}
-                << ListColumn{QStringLiteral("会员价"), 70, QStringLiteral("CP_PiFaJia"), CellFormat::Money};
+    const bool till = options.tillList;
+    QList<ListColumn> columns{{QStringLiteral("编号"), till ? codeWidth : 0, QStringLiteral("CP_BianHao")},
+                              {QStringLiteral("名称"), till ? 100 : 150, QStringLiteral("CP_MingCheng")},
+                              {QStringLiteral("规格"), till ? 50 : 70, QStringLiteral("CP_GuiGe")},
+                              {QStringLiteral("单位"), till ? 36 : 50, QStringLiteral("CP_DanWei")}};
+    if (till)
+        columns << ListColumn{QStringLiteral("销售价"), 62, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money}
+                << ListColumn{QStringLiteral("会员价"), 62, QStringLiteral("CP_PiFaJia"), CellFormat::Money};
     else
         columns << ListColumn{QStringLiteral("进价"), 80, QStringLiteral("CP_JinHuoJia"), CellFormat::Money};
     columns << ListColumn{QStringLiteral("库存"), 60, QStringLiteral("CP_ShuLiang")}
-            << ListColumn{QStringLiteral("说明"), options.tillList ? 120 : 0, QStringLiteral("CP_ShuoMing")};
+            << ListColumn{QStringLiteral("说明"), till ? 60 : 0, QStringLiteral("CP_ShuoMing")};
     return columns;
 }
 
@@ -76,7 +79,7 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
     setKeyColumn(CodeColumn);
     setSource({QStringLiteral("CP_ID"), selectList(options), ProductRecords::Table, QStringLiteral("CP_ID desc"),
                ProductRecords::Table});
-    setColumns(columns(options));
+    setColumns(columns(options, codeWidth(list())));
     setAllRowsStatus(productStatus(QStringLiteral("系统提示：共有 "), {}));
     toolBar()->hide();
     checkAllBox()->hide();
@@ -112,11 +115,24 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
         body->insertWidget(2, m_pick);
     if (options.tillList) {
         findChild<QToolButton *>(QStringLiteral("BZheDie"))->click();
-        // Half a window wide: the status line wraps instead of widening the page.
+        // Beside the lines the paging bar leaves the status line no room: it
+        // takes a row of its own above the bar, and wraps rather than widen the page.
+        if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout())) {
+            bottom->removeWidget(statusLabel());
+            bottom->insertStretch(0, 1);
+            outer->insertWidget(outer->count() - 1, statusLabel());
+        }
         statusLabel()->setWordWrap(true);
     }
     if (options.relistsWhenEmptied)
         followEmptiedBox();
+}
+
+int ProductFinder::codeWidth(const QWidget *view)
+{
+    // As an item view lays out a cell's text: a margin either side, and the grid line.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 2 * margin + 1;
 }
 
 void ProductFinder::followEmptiedBox()

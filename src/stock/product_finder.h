@@ -47,6 +47,9 @@ public:
     using ListWindow::statusLabel;
     // Counts all products again and shows page 1.
     bool reload();
+    // The width of a column of an item view that shows a 13-digit product
+    // code (EAN-13) whole in the view's font.
+    static int codeWidth(const QWidget *view);
 
 Q_SIGNALS:
     // The exact code typed, the single match of a search, or the picked row.

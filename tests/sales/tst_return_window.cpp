@@ -24,6 +24,11 @@ private Q_SLOTS:
     void refusedReturnWritesNothing_data();
     void refusedReturnWritesNothing();
     void emptiedBoxListsAgainWithoutAdding();
+    void refundAboveTheDueKeptOnNo();
+    void wholeReturnByKeys();
+    void tabGoesRoundTheCashiersStops_data();
+    void tabGoesRoundTheCashiersStops();
+    void dockedAt1366EverythingShows();
 };
 
 void tst_ReturnWindow::init()
@@ -39,10 +44,13 @@ void tst_ReturnWindow::returnBooksTheRefund_data()
     QTest::addColumn<bool>("member");
     QTest::addColumn<QString>("refund");
     QTest::addColumn<Money>("lostPoints");
-    QTest::newRow("no member, 50.00") << false << "50.00" << Money();
-    QTest::newRow("member, 49.60") << true << "49.60" << 50_yuan;
-    QTest::newRow("member, refund 0") << true << "0" << Money();
-    QTest::newRow("more than due") << false << "60" << Money();
+    QTest::addColumn<QStringList>("questions");
+    const QStringList confirm{"是否确定当前会员现金退货"};
+    QTest::newRow("no member, 50.00") << false << "50.00" << Money() << confirm;
+    QTest::newRow("member, 49.60") << true << "49.60" << 50_yuan << confirm;
+    QTest::newRow("member, refund 0") << true << "0" << Money() << confirm;
+    QTest::newRow("more than due, Yes") << false << "60" << Money()
+                                        << QStringList{"实退金额大于应退金额，是否继续退货", confirm.first()};
 }
 
 // The refund as typed leaves the cashier's takings and both journals; the
@@ -53,6 +61,7 @@ void tst_ReturnWindow::returnBooksTheRefund()
     QFETCH(bool, member);
     QFETCH(QString, refund);
     QFETCH(Money, lostPoints);
+    QFETCH(QStringList, questions);
     ScriptedMessages messages;
     ShopFixture fixture;
     TillShop::add(fixture);
@@ -70,10 +79,11 @@ void tst_ReturnWindow::returnBooksTheRefund()
         return request.MoBan == "产品退货单";
     });
     const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
-    messages.queueAnswer(true);
+    for (qsizetype i = 0; i < questions.size(); ++i)
+        messages.queueAnswer(true);
     w.settle();
 
-    QCOMPARE(messages.texts(), QStringList{"是否确定当前会员现金退货"});
+    QCOMPARE(messages.texts(), questions);
     const Money r = Money::parse(refund).value();
     const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
     QCOMPARE(change.stock, (QMap<QString, Money>{{"P50", 1_yuan}}));
@@ -155,6 +165,97 @@ void tst_ReturnWindow::emptiedBoxListsAgainWithoutAdding()
     QCOMPARE(list->rowCount(), 1);
     QCOMPARE(w.window.document().lines.size(), 2);
     QCOMPARE(messages.texts(), QStringList());
+}
+
+// 50.00 typed for 7.00 due: No to the question keeps the return on screen,
+// with the refund ready to be typed again.
+void tst_ReturnWindow::refundAboveTheDueKeptOnNo()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    w.scan("P77");
+    w.tender()->setText("50.00");
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(false);
+    // Left over unless No stops the return: a later question would post it.
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(messages.texts(), QStringList{"实退金额大于应退金额，是否继续退货"});
+    QCOMPARE(LedgerSnapshot::take(fixture.shop()), before);
+    QCOMPARE(w.cell(0, DocumentGrid::CodeColumn), "P77");
+    QCOMPARE(w.focusedName(), "EShiFuJinE");
+    QCOMPARE(w.tender()->selectedText(), "50.00");
+}
+
+// Member box, product box, Tab to the refund, Tab on to "打印小票" and Space,
+// Tab to the memo, F1: a whole return without the mouse.
+void tst_ReturnWindow::wholeReturnByKeys()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=100");
+    Window w;
+    QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
+    w.type(Member);
+    w.press(Qt::Key_Return);
+    w.type("P50");
+    w.press(Qt::Key_Return);
+    QCOMPARE(w.tender()->text(), "45.00");
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "EShiFuJinE");
+    w.type("40");
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "CDaYin");
+    w.press(Qt::Key_Space);
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "MTShuoMing");
+    w.type("torn box");
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.press(Qt::Key_F1);
+
+    QCOMPARE(messages.texts(), (QStringList{"是否确定当前会员现金退货", "产品退货成功"}));
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.stock, (QMap<QString, Money>{{"P50", 1_yuan}}));
+    QCOMPARE(change.moneyHeld, -40_yuan);
+    QCOMPARE(change.memberPoints.value(Member), -40_yuan);
+    QCOMPARE(fixture.value("SELECT BD_ShuoMing FROM XSYW_KuCunBianDing_SJB").toString(), "torn box");
+    QCOMPARE(w.tender()->text(), "0.00");
+}
+
+void tst_ReturnWindow::tabGoesRoundTheCashiersStops_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("path");
+    QTest::newRow("Tab") << false
+                         << QStringList{"EChanXun", "EShiFuJinE", "CDaYin", "MTShuoMing", "EHuiYuanchaXun"};
+    QTest::newRow("Shift+Tab") << true
+                               << QStringList{"MTShuoMing", "CDaYin", "EShiFuJinE", "EChanXun", "EHuiYuanchaXun"};
+}
+
+void tst_ReturnWindow::tabGoesRoundTheCashiersStops()
+{
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, path);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    w.scan("P30");
+    w.window.findChild<QWidget *>("EHuiYuanchaXun")->setFocus();
+    QCOMPARE(w.tabPath(path.size(), backwards), path);
+    QCOMPARE(w.tabPath(path.size(), backwards), path);
+}
+
+void tst_ReturnWindow::dockedAt1366EverythingShows()
+{
+    checkDockedAt1366<THChanPinTuiHuoGuanLi>();
 }
 
 QTEST_MAIN(tst_ReturnWindow)

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -53,6 +54,17 @@ private Q_SLOTS:
     void failedPrintKeepsTheSaleBookedOnce();
     void takenNumberMovesToTheNextFree();
     void focusFollowsTheCashier();
+    void wholeSaleByKeys_data();
+    void wholeSaleByKeys();
+    void tabGoesRoundTheCashiersStops_data();
+    void tabGoesRoundTheCashiersStops();
+    void linesAreReachedByDownNotTab();
+    void tenderFollowsThePayableUntilTyped();
+    void cashTenderMustCoverThePayable_data();
+    void cashTenderMustCoverThePayable();
+    void accountRefusalComesBeforeTheQuestion_data();
+    void accountRefusalComesBeforeTheQuestion();
+    void dockedAt1366EverythingShows();
 };
 
 void tst_SaleWindow::init()
@@ -427,6 +439,259 @@ void tst_SaleWindow::focusFollowsTheCashier()
     messages.queueAnswer(true);
     w.settle();
     QVERIFY(memberBox->hasFocus());
+}
+
+void tst_SaleWindow::wholeSaleByKeys_data()
+{
+    QTest::addColumn<Qt::Key>("kindKey");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("payment");
+    QTest::newRow("Alt+1 cash") << Qt::Key_1 << "现金结算" << "是否确定现金结算" << "现金";
+    QTest::newRow("Alt+2 wechat") << Qt::Key_2 << "微信结算" << "是否确定微信结算" << "微信";
+    QTest::newRow("Alt+3 alipay") << Qt::Key_3 << "支付宝结算" << "是否确定支付宝结算" << "支付宝";
+    QTest::newRow("Alt+4 bank card") << Qt::Key_4 << "银联结算" << "是否确定银联卡结算" << "银联";
+    QTest::newRow("Alt+5 account") << Qt::Key_5 << "账户结算" << "是否确定会员账户结算" << "账户";
+}
+
+// Member box, product box, Tab to the tender, the kind by Alt+N, Tab on to
+// "打印小票" and Space, F1: a whole sale without the mouse.
+void tst_SaleWindow::wholeSaleByKeys()
+{
+    QFETCH(Qt::Key, kindKey);
+    QFETCH(QString, kind);
+    QFETCH(QString, question);
+    QFETCH(QString, payment);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=500");
+    int prints = 0;
+    TGGShiWu::setPrintHandler([&](const PrintRequest &) {
+        ++prints;
+        return true;
+    });
+    Window w;
+    QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
+    w.type(Member);
+    w.press(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), "EChanXun");
+    for (const QString code : {"P30", "P50"}) {
+        w.type(code);
+        w.press(Qt::Key_Return);
+    }
+    QCOMPARE(w.label("LYingfuJine"), "72.00");
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "EShiFuJinE");
+    w.type("100");
+    QCOMPARE(w.label("LZhaoLing"), "28.00元");
+    w.press(kindKey, Qt::AltModifier);
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName().section(' ', 0, 0), kind);
+    QVERIFY(qobject_cast<QRadioButton *>(w.focused())->isChecked());
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "CDaYin");
+    w.press(Qt::Key_Space);
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.press(Qt::Key_F1);
+
+    QCOMPARE(messages.texts(), (QStringList{question, "产品销售成功"}));
+    QCOMPARE(prints, 0);
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.rows.value(Documents), 1);
+    QCOMPARE(change.stock, (QMap<QString, Money>{{"P30", -1_yuan}, {"P50", -1_yuan}}));
+    QCOMPARE(fixture.value("SELECT BD_ZhiFuFangShi FROM XSYW_KuCunBianDing_SJB").toString(), payment);
+    const bool onAccount = payment == "账户";
+    QCOMPARE(change.moneyHeld, onAccount ? Money() : 72_yuan);
+    QCOMPARE(change.memberBalance.value(Member), onAccount ? -72_yuan : Money());
+    QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
+    QCOMPARE(w.tender()->text(), "0.00");
+}
+
+void tst_SaleWindow::tabGoesRoundTheCashiersStops_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("path");
+    const QStringList forwards{"EChanXun", "EShiFuJinE", "现金结算 Alt+1", "CDaYin", "MTShuoMing", "EHuiYuanchaXun"};
+    QStringList backwards(forwards.crbegin() + 1, forwards.crend());
+    backwards << "EHuiYuanchaXun";
+    QTest::newRow("Tab") << false << forwards;
+    QTest::newRow("Shift+Tab") << true << backwards;
+}
+
+// Round and round the page from the member box, in either direction: never
+// into the lines, the product list or out of the page, and the memo passes
+// Tab on instead of typing it.
+void tst_SaleWindow::tabGoesRoundTheCashiersStops()
+{
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, path);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    w.scan("P30");
+    w.window.findChild<QWidget *>("EHuiYuanchaXun")->setFocus();
+    QCOMPARE(w.tabPath(path.size(), backwards), path);
+    QCOMPARE(w.tabPath(path.size(), backwards), path);
+    QCOMPARE(w.window.findChild<QPlainTextEdit *>("MTShuoMing")->toPlainText(), QString());
+}
+
+// Down from the product box goes to the lines, Enter there comes back, and
+// Tab from the lines goes on to the tender.
+void tst_SaleWindow::linesAreReachedByDownNotTab()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    w.scan("P30");
+    w.scan("P77");
+    w.search()->setFocus();
+    w.press(Qt::Key_Down);
+    QCOMPARE(w.focused(), w.grid());
+    QCOMPARE(w.grid()->currentRow(), 1);
+    w.press(Qt::Key_Up);
+    QCOMPARE(w.grid()->currentRow(), 0);
+    w.press(Qt::Key_Return);
+    QCOMPARE(w.focusedName(), "EChanXun");
+    w.press(Qt::Key_Down);
+    w.press(Qt::Key_Tab);
+    QCOMPARE(w.focusedName(), "EShiFuJinE");
+    QCOMPARE(w.cell(0, DocumentGrid::CodeColumn), "P30");
+}
+
+// The tender shows the payable until the cashier types one; the typed one
+// stays while lines are added, and the next sale starts following again.
+void tst_SaleWindow::tenderFollowsThePayableUntilTyped()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    QCOMPARE(w.tender()->text(), "0.00");
+    w.scan("P30");
+    QCOMPARE(w.tender()->text(), "30.00");
+    w.scan("P77");
+    QCOMPARE(w.tender()->text(), "37.00");
+    QCOMPARE(w.label("LZhaoLing"), "0.00元");
+    w.press(Qt::Key_Tab);
+    w.type("50");
+    w.scan("P77");
+    QCOMPARE(w.tender()->text(), "50");
+    QCOMPARE(w.label("LZhaoLing"), "6.00元");
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(messages.texts(), QStringList{"是否确定现金结算"});
+    QCOMPARE(w.tender()->text(), "0.00");
+    w.scan("P30");
+    QCOMPARE(w.tender()->text(), "30.00");
+}
+
+void tst_SaleWindow::cashTenderMustCoverThePayable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("tender");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("20 for 37.00") << "现金结算" << "20" << "实付金额不能小于应付金额";
+    QTest::newRow("36.99 for 37.00") << "现金结算" << "36.99" << "实付金额不能小于应付金额";
+    QTest::newRow("negative") << "现金结算" << "-50" << "实付金额不能小于应付金额";
+    QTest::newRow("empty") << "现金结算" << "" << "请输入正确的金额";
+    QTest::newRow("no number") << "现金结算" << "5O" << "请输入正确的金额";
+    QTest::newRow("exactly 37") << "现金结算" << "37" << "";
+    QTest::newRow("wechat, tender 20") << "微信结算" << "20" << "";
+}
+
+// A cash tender below the payable would leave the drawer short: refused with
+// the sale kept on screen. Other kinds are paid in full by their channel.
+void tst_SaleWindow::cashTenderMustCoverThePayable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, tender);
+    QFETCH(QString, refusal);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    w.scan("P30");
+    w.scan("P77");
+    w.choose(kind);
+    w.search()->setFocus();
+    w.press(Qt::Key_Tab);
+    w.press(Qt::Key_Backspace);
+    w.type(tender);
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.press(Qt::Key_F1);
+
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList{refusal});
+        QCOMPARE(LedgerSnapshot::take(fixture.shop()), before);
+        QCOMPARE(w.window.document().lines.size(), 2);
+        QCOMPARE(w.focusedName(), "EShiFuJinE");
+        QCOMPARE(w.tender()->selectedText(), tender);
+        return;
+    }
+    QCOMPARE(change.rows.value(Documents), 1);
+    QCOMPARE(change.moneyHeld, 37_yuan);
+}
+
+void tst_SaleWindow::accountRefusalComesBeforeTheQuestion_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("whileAsked");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("balance 71.99 for 72.00")
+        << "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=71.99" << ""
+        << QStringList{"当前会员余额不足"};
+    QTest::newRow("expired yesterday")
+        << "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_YouXiaoQiXian='" + yesterday() + "'" << ""
+        << QStringList{"当前会员已过期，不能进行账户结算"};
+    QTest::newRow("member deleted") << "DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB" << ""
+                                    << QStringList{"会员不存在"};
+    QTest::newRow("lowered while asked")
+        << "" << "UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=71.99"
+        << QStringList{"是否确定会员账户结算", "当前会员余额不足"};
+}
+
+// The cashier is asked to confirm an account sale only when the member's own
+// row can pay it; the posting still refuses a balance lowered meanwhile.
+void tst_SaleWindow::accountRefusalComesBeforeTheQuestion()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, whileAsked);
+    QFETCH(QStringList, shown);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=500");
+    Window w;
+    w.findMember(Member);
+    w.scan("P30");
+    w.scan("P50");
+    w.choose("账户结算");
+    if (!before.isEmpty())
+        fixture.exec(before);
+    if (!whileAsked.isEmpty())
+        messages.beforeNextAnswer([&] { fixture.exec(whileAsked); });
+    const LedgerSnapshot snapshot = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(messages.texts(), shown);
+    const LedgerChange change(snapshot, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.rows.value(Documents), 0);
+    QCOMPARE(change.moneyHeld, Money());
+    QVERIFY2(change.stock.isEmpty() && change.memberPoints.isEmpty(), qPrintable(change.describe()));
+    QCOMPARE(w.window.document().lines.size(), 2);
+}
+
+void tst_SaleWindow::dockedAt1366EverythingShows()
+{
+    checkDockedAt1366<THChanPinXiaoShouGuanLi>();
 }
 
 QTEST_MAIN(tst_SaleWindow)
