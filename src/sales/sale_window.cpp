@@ -1,10 +1,8 @@
 #include "sale_window.h"
 
 #include "database.h"
-#include "member_money.h"
 #include "member_panel.h"
 #include "messages.h"
-#include "text_formats.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -107,7 +105,7 @@ bool THChanPinXiaoShouGuanLi::readyToPost(const Till::Document &document)
         Messages::warning(QStringLiteral("销售数量金额不能为空"));
         return false;
     }
-    if (document.payment == Till::Payment::Account && !accountCovers(document.memberNumber, payable))
+    if (!accountCovers(document))
         return false;
     if (document.payment == Till::Payment::Cash && !tenderCovers(payable))
         return false;
@@ -115,30 +113,17 @@ bool THChanPinXiaoShouGuanLi::readyToPost(const Till::Document &document)
 }
 
 // The member's own row as stored now, so that the cashier is not asked to
-// confirm a sale the account cannot pay. The posting checks both again: the
+// confirm a sale the account cannot pay. The posting checks again: the
 // balance may still change while the question is up.
-bool THChanPinXiaoShouGuanLi::accountCovers(const QString &memberNumber, Money payable)
+bool THChanPinXiaoShouGuanLi::accountCovers(const Till::Document &document)
 {
-    if (memberNumber.isEmpty()) {
-        Messages::warning(QStringLiteral("请选择会员"));
+    const std::optional<QString> refusal = Till::accountRefusal(TTData::instance().Adata(), document, true);
+    if (!refusal)
+        return true;
+    Messages::warning(*refusal);
+    if (!document.hasMember())
         member()->searchBox()->setFocus();
-        return false;
-    }
-    const std::optional<MemberMoney::StoredMember> stored =
-        MemberMoney::readMember(TTData::instance().Adata(), memberNumber);
-    if (!stored) {
-        Messages::warning(QStringLiteral("会员不存在"));
-        return false;
-    }
-    if (stored->expiry.isValid() && TextFormats::currentDateTime().date() > stored->expiry) {
-        Messages::warning(QStringLiteral("当前会员已过期，不能进行账户结算"));
-        return false;
-    }
-    if (stored->balance < payable) {
-        Messages::warning(QStringLiteral("当前会员余额不足"));
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // Cash short of the payable would leave the drawer short.

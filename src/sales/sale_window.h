@@ -25,7 +25,7 @@ protected:
 
 private:
     QList<QWidget *> buildKinds();
-    bool accountCovers(const QString &memberNumber, Money payable);
+    bool accountCovers(const Till::Document &document);
     bool tenderCovers(Money payable);
     void showChange(Money payable);
     int kind() const;

@@ -158,29 +158,6 @@ std::optional<QString> amountRefusal(const Document &d)
     return std::nullopt;
 }
 
-// An account sale needs a member whose own row has not expired; the balance
-// itself is checked inside the posting.
-bool accountAllowed(const QSqlDatabase &db, const Document &d)
-{
-    if (d.direction != Direction::Sale || d.payment != Payment::Account)
-        return true;
-    if (!d.hasMember()) {
-        Messages::warning(QStringLiteral("请选择会员"));
-        return false;
-    }
-    const std::optional<MemberMoney::StoredMember> member = MemberMoney::readMember(db, d.memberNumber);
-    if (!member) {
-        Messages::warning(QStringLiteral("会员不存在"));
-        return false;
-    }
-    const QDate today = QDate::fromString(TextFormats::today(), QLatin1String(TextFormats::DateFormat));
-    if (member->expiry.isValid() && today > member->expiry) {
-        Messages::warning(QStringLiteral("当前会员已过期，不能进行账户结算"));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString paymentText(Payment payment)
@@ -223,12 +200,28 @@ Money Document::booked() const
     return direction == Direction::Sale ? totals().payable : refund;
 }
 
+std::optional<QString> accountRefusal(const QSqlDatabase &db, const Document &d, bool withBalance)
+{
+    if (d.direction != Direction::Sale || d.payment != Payment::Account)
+        return std::nullopt;
+    if (!d.hasMember())
+        return QStringLiteral("请选择会员");
+    const std::optional<MemberMoney::StoredMember> member = MemberMoney::readMember(db, d.memberNumber);
+    if (!member)
+        return QStringLiteral("会员不存在");
+    if (member->expiry.isValid() && TextFormats::currentDateTime().date() > member->expiry)
+        return QStringLiteral("当前会员已过期，不能进行账户结算");
+    if (withBalance && member->balance < d.totals().payable)
+        return QStringLiteral("当前会员余额不足");
+    return std::nullopt;
+}
+
 PostingOutcome post(const QSqlDatabase &db, const Document &document)
 {
     if (const std::optional<QString> refusal = amountRefusal(document))
         return refusedPosting(*refusal);
-    if (!accountAllowed(db, document))
-        return PostingOutcome::stopped();
+    if (const std::optional<QString> refusal = accountRefusal(db, document, false))
+        return refusedPosting(*refusal);
     return DocumentNumbers::postKeeping(db, prefix(document.direction), document.shownNumber,
                                         [&document](Posting &p, const QString &number) {
                                             return book(p, document, number);

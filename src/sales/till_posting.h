@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // The till's documents without widgets: a sale or a return is a value whose
 // totals come from its lines only, and one function posts it. The windows,
 // their tests and the benchmarks call the same function.
@@ -65,6 +67,11 @@ inline const QString ReturnPrefix = QStringLiteral("TH");
 QString prefix(Direction direction);
 
 Money wholePoints(Money amount);
+
+// Why an account sale cannot be paid from the member's row as stored now:
+// no member, gone, expired, or (withBalance) a balance below the payable;
+// nothing for other documents.
+std::optional<QString> accountRefusal(const QSqlDatabase &db, const Document &document, bool withBalance);
 
 // One posting under the shown number, or the next free one when another
 // document holds it. Refused before any statement: a line or a payable below
