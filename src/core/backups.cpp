@@ -245,6 +245,12 @@ Result failed(const QString &part, const QString &error, bool cancelled = false)
 
 } // namespace
 
+QString embeddedShopFile()
+{
+    const ShopSettings settings = TTData::instance().SQLIP();
+    return settings.kind == DatabaseKind::SQLite ? settings.embeddedFile() : QString();
+}
+
 QString folder()
 {
     const QString configured = AppSettings::value(QStringLiteral("Backup/Folder")).toString().trimmed();

@@ -19,6 +19,9 @@ namespace Backups {
 
 enum class Reason { Automatic, Manual, BeforeUpgrade, BeforeRestore };
 
+// The embedded shop database of this workstation; empty when the shop
+// database is on a server.
+QString embeddedShopFile();
 // "Backup/Folder" in QHClient.ini, by default <data root>/Backup.
 QString folder();
 // "shop-yyyyMMdd-HHmmss-<auto|manual|before-upgrade|before-restore>.db".

@@ -396,7 +396,7 @@ bool run(QSqlQuery *query, const QVariantList &values)
     return bindAndRun(*query, values);
 }
 
-bool runScript(const QSqlDatabase &db, const QString &script, QString *error)
+bool runScript(const QSqlDatabase &db, const QString &script, QString *error, QString *failedStatement)
 {
     QString statement;
     const QStringList lines = script.split(QLatin1Char('\n'));
@@ -411,6 +411,8 @@ bool runScript(const QSqlDatabase &db, const QString &script, QString *error)
         if (!query.exec(statement)) {
             if (error)
                 *error = query.lastError().text();
+            if (failedStatement)
+                *failedStatement = statement.trimmed();
             return false;
         }
         statement.clear();

@@ -71,8 +71,10 @@ QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement);
 // Binds the values in order and runs a prepared statement (false for nullptr).
 // Call finish() on it once its rows are read.
 bool run(QSqlQuery *query, const QVariantList &values);
-// Runs a script of statements, each ending with ";" at the end of a line.
-bool runScript(const QSqlDatabase &db, const QString &script, QString *error = nullptr);
+// Runs a script of statements, each ending with ";" at the end of a line;
+// a failure gives the driver's reason and the statement that failed.
+bool runScript(const QSqlDatabase &db, const QString &script, QString *error = nullptr,
+               QString *failedStatement = nullptr);
 
 } // namespace Sql
 

@@ -138,26 +138,6 @@ bool takeUpgradeLock(const QSqlDatabase &db, const Observer &observer, QString *
     return runStatement(db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(UpgradeLockKey), error);
 }
 
-// One statement at a time, so that a failure names its statement.
-bool runStepScript(const QSqlDatabase &db, const QString &script, UpgradeResult *result)
-{
-    QString statement;
-    for (const QString &line : script.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
-            continue;
-        statement += line + QLatin1Char('\n');
-        if (!trimmed.endsWith(QLatin1Char(';')))
-            continue;
-        if (!runStatement(db, statement, &result->error)) {
-            result->statement = statement.trimmed();
-            return false;
-        }
-        statement.clear();
-    }
-    return true;
-}
-
 bool logStep(const QSqlDatabase &db, const Step &step, int from, const QString &operatorId)
 {
     QSqlQuery query(db);
@@ -187,7 +167,7 @@ bool runStep(const QSqlDatabase &db, const Step &step, const QString &operatorId
         result->version = *version;
         return runStatement(db, QStringLiteral("COMMIT"), &result->error);
     }
-    ok = ok && runStepScript(db, step.script, result);
+    ok = ok && Sql::runScript(db, step.script, &result->error, &result->statement);
     if (ok && !recordVersion(db, step.version, step.name)) {
         result->statement = recordVersionStatement();
         result->error = QStringLiteral("version row not written");

@@ -1,7 +1,6 @@
 #include "automatic_backup.h"
 
 #include "app_settings.h"
-#include "database.h"
 #include "messages.h"
 #include "shared_routines.h"
 #include "text_formats.h"
@@ -21,16 +20,6 @@ namespace {
 
 const QString PendingFailure = QStringLiteral("Backup/PendingFailure");
 
-bool isEmbedded()
-{
-    return TTData::instance().SQLIP().kind == DatabaseKind::SQLite;
-}
-
-QString shopFile()
-{
-    return TTData::instance().SQLIP().embeddedFile();
-}
-
 QString reasonWord(Backups::Reason reason)
 {
     return reason == Backups::Reason::Manual ? QStringLiteral("手动备份") : QStringLiteral("自动备份");
@@ -48,7 +37,7 @@ AutomaticBackup::AutomaticBackup(QLabel *status, QObject *parent)
 
 bool AutomaticBackup::enabled(const QString &key)
 {
-    return isEmbedded() && AppSettings::value(key, true).toBool();
+    return !Backups::embeddedShopFile().isEmpty() && AppSettings::value(key, true).toBool();
 }
 
 void AutomaticBackup::afterLogin()
@@ -70,7 +59,7 @@ void AutomaticBackup::start(Backups::Reason reason)
     if (isRunning())
         return;
     m_reason = reason;
-    m_copy.setFuture(QtConcurrent::run([file = shopFile(), reason] { return Backups::take(file, reason); }));
+    m_copy.setFuture(QtConcurrent::run([file = Backups::embeddedShopFile(), reason] { return Backups::take(file, reason); }));
 }
 
 void AutomaticBackup::copyDone()
@@ -139,7 +128,7 @@ void AutomaticBackup::atClose(QWidget *parent)
     };
     QFutureWatcher<Backups::Result> copy;
     connect(&copy, &QFutureWatcher<Backups::Result>::finished, &window, &QDialog::accept);
-    copy.setFuture(QtConcurrent::run([file = shopFile(), progress] {
+    copy.setFuture(QtConcurrent::run([file = Backups::embeddedShopFile(), progress] {
         return Backups::take(file, Backups::Reason::Automatic, progress);
     }));
     window.exec();

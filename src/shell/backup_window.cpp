@@ -26,16 +26,6 @@ namespace {
 
 const QString Window = QStringLiteral("数据备份与恢复");
 
-bool isEmbedded()
-{
-    return TTData::instance().SQLIP().kind == DatabaseKind::SQLite;
-}
-
-QString shopFile()
-{
-    return TTData::instance().SQLIP().embeddedFile();
-}
-
 QString reasonText(Backups::Reason reason)
 {
     switch (reason) {
@@ -104,7 +94,7 @@ THShuJuBeiFenHuiFu::THShuJuBeiFenHuiFu(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    if (!isEmbedded()) {
+    if (Backups::embeddedShopFile().isEmpty()) {
         auto *server = new QLabel(QStringLiteral("当前使用数据库服务器：请在服务器上用 pg_dump 定期备份数据库，"
                                                  "恢复时用 pg_restore。本窗口管理本地数据库的备份。"));
         server->setObjectName(QStringLiteral("LFuWuQi"));
@@ -224,7 +214,7 @@ void THShuJuBeiFenHuiFu::backUpNow()
         return;
     m_backUp->setEnabled(false);
     m_backUp->setText(QStringLiteral("正在备份…"));
-    m_copy.setFuture(QtConcurrent::run([file = shopFile()] { return Backups::take(file, Backups::Reason::Manual); }));
+    m_copy.setFuture(QtConcurrent::run([file = Backups::embeddedShopFile()] { return Backups::take(file, Backups::Reason::Manual); }));
 }
 
 void THShuJuBeiFenHuiFu::backupDone()
@@ -292,13 +282,13 @@ bool THShuJuBeiFenHuiFu::restoreWhenChecked(const Backups::Info &backup)
         Messages::warning(QStringLiteral("该备份的数据库版本高于本程序，不能恢复，请先升级本程序"));
         return false;
     }
-    const Backups::Result safety = Backups::take(shopFile(), Backups::Reason::BeforeRestore);
+    const Backups::Result safety = Backups::take(Backups::embeddedShopFile(), Backups::Reason::BeforeRestore);
     if (!safety.ok) {
         Messages::warning(QStringLiteral("当前数据另存失败，未恢复：") + safety.error);
         return false;
     }
     closeConnection(TTData::instance().Adata().connectionName());
-    const Backups::Result result = Backups::restore(backup.file, shopFile());
+    const Backups::Result result = Backups::restore(backup.file, Backups::embeddedShopFile());
     TTData::instance().connectShop();
     TGGShiWu::SW_CaoZuoJiLu(Window, QStringLiteral("恢复"), result.ok ? QStringLiteral("恢复成功") : QStringLiteral("恢复失败"),
                             QFileInfo(backup.file).fileName() + QStringLiteral("；另存为 ")
