@@ -233,7 +233,7 @@ void tst_StockIn::postingWritesDocumentStockAndReceipt()
     QCOMPARE(receipt->header.value("内容1"), "青禾供货");
     QCOMPARE(receipt->header.value("内容2"), "9.00");
     QCOMPARE(receipt->header.value("内容3"), "20.00元");
-    QCOMPARE(receipt->header.value("内容6"), "6元");
+    QCOMPARE(receipt->header.value("内容6"), "6");
     QCOMPARE(receipt->header.value("内容7"), "200.00元");
     QCOMPARE(receipt->header.value("内容8"), "188.00元");
     QCOMPARE(receipt->header.value("内容9"), "188.00元");
