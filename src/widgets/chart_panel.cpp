@@ -120,6 +120,8 @@ public:
             auto *item = new QGraphicsSimpleTextItem(ChartPanel::valueText(point.value, drawing.whole), this);
             item->setFont(drawing.font.value_or(item->font()));
             item->setRotation(m_upright ? -90 : 0);
+            // A bar of 0 is no bar: like an empty slice, it shows no value.
+            item->setVisible(point.value != 0);
             m_values << point.value;
             m_items << item;
         }
@@ -234,6 +236,20 @@ void drawLine(const Drawing &drawing, const QString &kind)
     }
     drawing.chart->addSeries(series);
     attachAxes(drawing, series, laid);
+}
+
+// Labels along the bottom that the page's chart cuts short stand upright
+// instead, and are never cut once upright.
+void standUprightWhenCut(QChart *chart)
+{
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+    if (!axis)
+        return;
+    if (axis->labelsAngle() == 0 && !axis->labelsTruncated())
+        return;
+    axis->setLabelsAngle(-90);
+    axis->setTruncateLabels(false);
+    chart->layout()->activate();
 }
 
 // Replaces whatever the chart showed.
@@ -369,5 +385,6 @@ void ChartPanel::paintForPage(QPainter &painter, const QRectF &target, const QSi
     drawChart({chart, m_points, m_wholeValues, font}, m_kind);
     chart->setGeometry(QRectF(QPointF(), size));
     chart->layout()->activate();
+    standUprightWhenCut(chart);
     scene.render(&painter, target, QRectF(QPointF(), size), Qt::IgnoreAspectRatio);
 }

@@ -198,13 +198,15 @@ void tst_ReportRenderer::receiptRollIsAsLongAsItsContent()
     QCOMPARE(layout.fullRect(QPageLayout::Millimeter).size().toSize(), long_.pageSize().toSize());
 }
 
+// A name longer than the page is wide wraps, however much room the other
+// columns give up.
 void tst_ReportRenderer::wrappedCellsTakeMoreRoom()
 {
     const ReportTemplate list = loadTemplate(QStringLiteral("产品详细信息"));
     PrintData plain = PrintTest::sampleData(60);
     PrintData wrapped = plain;
     for (auto &line : wrapped.lines)
-        line[QStringLiteral("内容2")] = QStringLiteral("婴儿有机米粉高铁配方第一阶段六个月以上适用的超长产品名称");
+        line[QStringLiteral("内容2")] = QStringLiteral("婴儿有机米粉高铁配方第一阶段六个月以上适用的超长产品名称").repeated(3);
     const ReportRenderer short_(list, plain);
     const ReportRenderer tall(list, wrapped);
     QVERIFY(tall.pageCount() > short_.pageCount());

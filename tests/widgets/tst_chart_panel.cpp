@@ -50,6 +50,8 @@ private Q_SLOTS:
     void printedPageNamesShopTitleTimeAndFigures_data();
     void printedPageNamesShopTitleTimeAndFigures();
     void printedLabelsAreReadable();
+    void printedLabelsAreWhole_data();
+    void printedLabelsAreWhole();
     void manyFiguresContinueOnTheNextPage();
 
 private:
@@ -113,8 +115,9 @@ void tst_ChartPanel::barsAndSlicesShowTheirValues()
         return;
     }
     const QStringList shown = texts(panel.chart());
-    for (const char *value : {"1234.50", "-78.90", "0.00"})
+    for (const char *value : {"1234.50", "-78.90"})
         QVERIFY2(shown.contains(QString::fromUtf8(value)), qPrintable(shown.join(u' ')));
+    QVERIFY2(!shown.contains(QStringLiteral("0.00")), "a bar of 0 shows no value");
     panel.draw(QStringLiteral("拆线图"), figures());
     QVERIFY(!texts(panel.chart()).contains(QStringLiteral("1234.50")));
 }
@@ -160,6 +163,34 @@ void tst_ChartPanel::printedLabelsAreReadable()
     QCOMPARE(labels.size(), 2);   // under its bar and in the table
     for (const PrintTest::PdfWord &label : std::as_const(labels))
         QVERIFY2(label.box.height() >= 8, qPrintable(QString::number(label.box.height())));
+}
+
+void tst_ChartPanel::printedLabelsAreWhole_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("long names") << QStringList{"我的账户", "现金收入", "现金支出", "微信收入", "微信支出",
+                                               "支付宝收入", "支付宝支出", "银联收入", "银联支出"};
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QStringLiteral("%1号").arg(day);
+    QTest::newRow("a month of days") << days;
+}
+
+// Labels the chart cannot fit side by side stand upright instead of being cut short.
+void tst_ChartPanel::printedLabelsAreWhole()
+{
+    QFETCH(QStringList, labels);
+    ChartPanel panel;
+    panel.setTitle(QStringLiteral("月度收入"));
+    QList<ChartPoint> points;
+    for (const QString &label : std::as_const(labels))
+        points << ChartPoint{label, 10.0 * (points.size() + 1), Qt::red};
+    panel.draw(QStringLiteral("条形图"), points);
+    QStringList words;
+    for (const PrintTest::PdfWord &word : PrintTest::pdfWords(print(panel)))
+        words << word.text;
+    for (const QString &label : std::as_const(labels))
+        QVERIFY2(words.count(label) == 2, qPrintable(label + QStringLiteral(": ") + words.join(u' ')));
 }
 
 void tst_ChartPanel::manyFiguresContinueOnTheNextPage()
