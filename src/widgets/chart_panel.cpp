@@ -381,8 +381,10 @@ void ChartPanel::paintForPage(QPainter &painter, const QRectF &target, const QSi
     auto *chart = new QChart;
     scene.addItem(chart);
     chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignRight);
     drawChart({chart, m_points, m_wholeValues, font}, m_kind);
+    // The slices are labelled and the table below lists every figure: a legend
+    // would only take the room of the slices' labels.
+    chart->legend()->setVisible(false);
     chart->setGeometry(QRectF(QPointF(), size));
     chart->layout()->activate();
     standUprightWhenCut(chart);
