@@ -48,7 +48,7 @@ bool isWritableFolder(const QString &folder)
 QString pdfFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (QDir::cleanPath(documents) == QDir(QDir::homePath()).filePath(QStringLiteral("Documents")))
+    if (QDir::cleanPath(documents) == QDir::cleanPath(QDir::homePath() + QStringLiteral("/Documents")))
         QDir().mkpath(documents);
     for (const QString &folder : {documents, QDir::homePath()}) {
         if (isWritableFolder(folder))

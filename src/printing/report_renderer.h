@@ -31,7 +31,9 @@ void paintElement(QPainter &painter, const Report::Element &element, const QRect
 // Lays a template out with the print data and draws it: the one renderer for
 // printers, PDF files and the preview. The detail band repeats for each line;
 // a long run breaks across pages, each new page repeating the page and column
-// headers. A roll page is exactly as long as its content.
+// headers. A roll page is exactly as long as its content. A list's columns are
+// sized for the values of the print (list_columns.h), and elements whose
+// hide-when-empty field prints empty are left out.
 class ReportRenderer
 {
 public:

@@ -266,8 +266,6 @@ void drawChart(const Drawing &drawing, const QString &kind)
             delete item;
     }
     chart->legend()->setVisible(kind == Pie);
-    if (drawing.font)
-        chart->legend()->setFont(*drawing.font);
     if (kind == Bars || kind == HorizontalBars)
         drawBars(drawing, kind == HorizontalBars);
     else if (kind == Pie)
