@@ -39,7 +39,7 @@ const QList<Expectation> &expectations()
 {
     static const QList<Expectation> all{
         {u"产品销售单", Layout::Receipt, range(1, 8), false, {2, 3, 5, 6, 7, 8}, u"名称"},
-        {u"产品退货单", Layout::Receipt, {1, 2, 3, 4, 8}, false, {2, 3, 5, 6, 7, 8}, u"名称"},
+        {u"产品退货单", Layout::Receipt, {1, 2, 3, 4, 6, 8}, false, {2, 3, 5, 6, 7, 8}, u"名称"},
         {u"会员充值单", Layout::Receipt, range(1, 8), true, {}, nullptr},
         {u"会员提现单", Layout::Receipt, range(1, 5), true, {}, nullptr},
         {u"收支单", Layout::Receipt, range(1, 3), true, {}, nullptr},
