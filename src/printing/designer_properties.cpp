@@ -214,6 +214,10 @@ QGroupBox *DesignerProperties::buildElement()
     m_height = length();
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("EWenBen"));
+    m_hideWhenEmpty = new QLineEdit;
+    m_hideWhenEmpty->setObjectName(QStringLiteral("EKongShiYinCang"));
+    m_hideWhenEmpty->setPlaceholderText(QStringLiteral("[NeiRong.内容7]"));
+    m_hideWhenEmpty->setToolTip(QStringLiteral("该字段为空时不打印此元素，下方内容上移"));
     m_family = new QFontComboBox;
     m_family->setWritingSystem(QFontDatabase::SimplifiedChinese);
     m_size = new QDoubleSpinBox;
@@ -272,6 +276,7 @@ QGroupBox *DesignerProperties::buildElement()
     m_elementForm->addRow(QStringLiteral("线宽"), m_lineWidth);
     m_elementForm->addRow(QStringLiteral("图片"), m_picture);
     m_elementForm->addRow(QString(), m_keepAspect);
+    m_elementForm->addRow(QStringLiteral("为空时隐藏"), m_hideWhenEmpty);
 
     const auto edit = [this](const ElementEdit &change) { m_handlers.elements(change); };
     connect(m_name, &QLineEdit::editingFinished, this, [this, edit] {
@@ -281,6 +286,10 @@ QGroupBox *DesignerProperties::buildElement()
     connect(m_text, &QLineEdit::editingFinished, this, [this, edit] {
         if (!m_showing)
             edit([text = m_text->text()](Element &element) { element.text = text; });
+    });
+    connect(m_hideWhenEmpty, &QLineEdit::editingFinished, this, [this, edit] {
+        if (!m_showing)
+            edit([field = m_hideWhenEmpty->text().trimmed()](Element &element) { element.hideWhenEmpty = field; });
     });
     const auto geometry = [edit, this](QDoubleSpinBox *box, void (QRectF::*setter)(qreal)) {
         onNumber(box, [edit, setter](double value) { edit([setter, value](Element &e) { (e.rect.*setter)(value); }); });
@@ -369,6 +378,7 @@ void DesignerProperties::showElement(const ReportTemplate &report, const Element
     m_width->setValue(element.rect.width());
     m_height->setValue(element.rect.height());
     m_text->setText(element.text);
+    m_hideWhenEmpty->setText(element.hideWhenEmpty);
     const Report::Font font = report.effectiveFont(element);
     m_family->setCurrentFont(QFont(font.family));
     m_size->setValue(font.size);

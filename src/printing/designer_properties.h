@@ -83,6 +83,7 @@ private:
     QDoubleSpinBox *m_width = nullptr;
     QDoubleSpinBox *m_height = nullptr;
     QLineEdit *m_text = nullptr;
+    QLineEdit *m_hideWhenEmpty = nullptr;
     QFontComboBox *m_family = nullptr;
     QDoubleSpinBox *m_size = nullptr;
     QCheckBox *m_bold = nullptr;

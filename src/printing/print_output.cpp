@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -35,10 +36,30 @@ Environment &environment()
     return current;
 }
 
+bool isWritableFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return !folder.isEmpty() && info.isDir() && info.isWritable();
+}
+
+// A folder the file can be written to: the documents folder, made when it is
+// the usual one in the home folder and still missing; otherwise the home
+// folder, or the temporary one.
+QString pdfFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (QDir::cleanPath(documents) == QDir::cleanPath(QDir::homePath() + QStringLiteral("/Documents")))
+        QDir().mkpath(documents);
+    for (const QString &folder : {documents, QDir::homePath()}) {
+        if (isWritableFolder(folder))
+            return folder;
+    }
+    return QDir::tempPath();
+}
+
 QString suggestedFile(const QString &title)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder).filePath((title.isEmpty() ? QStringLiteral("打印") : title) + QLatin1Char('_')
+    return QDir(pdfFolder()).filePath((title.isEmpty() ? QStringLiteral("打印") : title) + QLatin1Char('_')
                                  + TextFormats::stamp() + QStringLiteral(".pdf"));
 }
 

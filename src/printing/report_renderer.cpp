@@ -1,5 +1,6 @@
 #include "report_renderer.h"
 
+#include "list_columns.h"
 #include "text_block.h"
 
 #include <QPagedPaintDevice>
@@ -83,14 +84,10 @@ QFont fontFor(const ReportTemplate &report, const Element &element)
 {
     const Report::Font style = report.effectiveFont(element);
     // Templates saved before the report font changed still name Noto CJK.
-    QFont font(style.family.startsWith(QLatin1String("Noto Sans CJK")) ? Report::DefaultFontFamily : style.family);
-    font.setPixelSize(std::max(1, int(std::lround(style.size * Unit * MillimetresPerInch / PointsPerInch))));
-    font.setBold(style.bold);
+    QFont font = PrintFont::font(int(std::lround(style.size * Unit * MillimetresPerInch / PointsPerInch)), style.bold,
+                                 style.family.startsWith(QLatin1String("Noto Sans CJK")) ? Report::DefaultFontFamily
+                                                                                         : style.family);
     font.setItalic(style.italic);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    // Shaped Latin text gets glyphs the PDF text layer cannot name: numbers
-    // such as "XS2024..." would copy out of a PDF as "XS".
-    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -99,6 +96,12 @@ double textHeight(const ReportTemplate &report, const Element &element, const QS
     const TextBlock block(text, fontFor(report, element), element.alignment, element.wordWrap,
                           std::max(0.0, element.rect.width() - 2 * PaddingX) * Unit);
     return block.height() / Unit + 2 * PaddingY;
+}
+
+double textWidth(const ReportTemplate &report, const Element &element, const QString &text)
+{
+    const TextBlock block(text, fontFor(report, element), element.alignment, false, 0);
+    return block.width() / Unit + 2 * PaddingX;
 }
 
 void paintElement(QPainter &painter, const Element &element, const QRectF &rect, const QFont &font,
@@ -132,6 +135,8 @@ ReportRenderer::ReportRenderer(ReportTemplate report, PrintData data, QImage qrC
     , m_data(std::move(data))
     , m_qrCode(std::move(qrCode))
 {
+    ListColumns::fit(m_report, int(m_data.lines.size()),
+                     [this](const QString &text, int line) { return resolve(text, 0, line); });
     layOut();
 }
 
@@ -240,42 +245,95 @@ void ReportRenderer::layOutBands()
     finishPage();
 }
 
+// Leaves out the elements whose hide-when-empty field prints empty; every
+// height only they stood in closes up, so the elements below move up.
+ReportRenderer::Arranged ReportRenderer::collapse(const Band &band, int line) const
+{
+    Arranged collapsed;
+    collapsed.height = band.height;
+    QList<std::pair<double, double>> strips;
+    for (const Element &element : band.elements) {
+        const bool shown = element.hideWhenEmpty.isEmpty() || !resolve(element.hideWhenEmpty, 0, line).trimmed().isEmpty();
+        collapsed.rects << element.rect;
+        collapsed.shown << shown;
+        if (!shown)
+            strips << std::pair{element.rect.top(), element.rect.bottom()};
+    }
+    if (strips.isEmpty())
+        return collapsed;
+    for (qsizetype i = 0; i < band.elements.size(); ++i) {
+        const QRectF rect = band.elements.at(i).rect;
+        if (!collapsed.shown.at(i) || rect.height() <= Epsilon)
+            continue;
+        QList<std::pair<double, double>> left;
+        for (const auto &[top, bottom] : std::as_const(strips)) {
+            if (rect.top() > top)
+                left << std::pair{top, std::min(bottom, rect.top())};
+            if (rect.bottom() < bottom)
+                left << std::pair{std::max(top, rect.bottom()), bottom};
+        }
+        strips = left;
+    }
+    std::sort(strips.begin(), strips.end());
+    // How much of the band above y closes up; overlapping strips count once.
+    const auto closedAbove = [&strips](double y) {
+        double closed = 0;
+        double reached = -std::numeric_limits<double>::infinity();
+        for (const auto &[top, bottom] : std::as_const(strips)) {
+            const double from = std::max(top, reached);
+            const double to = std::min(bottom, y);
+            if (to > from)
+                closed += to - from;
+            reached = std::max(reached, bottom);
+        }
+        return closed;
+    };
+    for (qsizetype i = 0; i < collapsed.rects.size(); ++i) {
+        QRectF &rect = collapsed.rects[i];
+        rect.moveTop(rect.top() - closedAbove(rect.top()));
+        if (!collapsed.shown.at(i))
+            rect.setHeight(0);
+    }
+    collapsed.height -= closedAbove(band.height);
+    return collapsed;
+}
+
 // A growing text pushes down everything that stands below it; elements that reach the
 // bottom of the band follow the bottom, so that table frames stay closed
 // around a wrapped cell.
 ReportRenderer::Arranged ReportRenderer::arrange(const Band &band, int line) const
 {
+    const Arranged design = collapse(band, line);
     const qsizetype count = band.elements.size();
     QList<qsizetype> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&band](qsizetype a, qsizetype b) {
-        return band.elements.at(a).rect.top() < band.elements.at(b).rect.top();
+    std::stable_sort(order.begin(), order.end(), [&design](qsizetype a, qsizetype b) {
+        return design.rects.at(a).top() < design.rects.at(b).top();
     });
-    Arranged arranged;
-    arranged.rects.resize(count);
-    arranged.height = band.height;
+    Arranged arranged = design;
     QList<double> pushed(count, 0);   // how far each element moves down and grows
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype index = order.at(i);
         const Element &element = band.elements.at(index);
+        const QRectF designed = design.rects.at(index);
         double shift = 0;
         for (qsizetype j = 0; j < i; ++j) {
-            if (band.elements.at(order.at(j)).rect.bottom() <= element.rect.top() + Epsilon)
+            if (design.rects.at(order.at(j)).bottom() <= designed.top() + Epsilon)
                 shift = std::max(shift, pushed.at(order.at(j)));
         }
-        QRectF rect = element.rect.translated(0, shift);
-        if (element.kind == ElementKind::Text && element.grow)
+        QRectF rect = designed.translated(0, shift);
+        if (element.kind == ElementKind::Text && element.grow && design.shown.at(index))
             rect.setHeight(std::max(rect.height(), ReportPainting::textHeight(m_report, element, resolve(element.text, 0, line))));
-        pushed[index] = rect.bottom() - element.rect.bottom();
+        pushed[index] = rect.bottom() - designed.bottom();
         arranged.rects[index] = rect;
         arranged.height = std::max(arranged.height, rect.bottom());
     }
     for (qsizetype index = 0; index < count; ++index) {
-        const QRectF design = band.elements.at(index).rect;
+        const QRectF designed = design.rects.at(index);
         QRectF &rect = arranged.rects[index];
-        if (design.top() >= band.height - Epsilon)
-            rect.moveTop(arranged.height + design.top() - band.height);
-        else if (design.bottom() >= band.height - Epsilon)
+        if (designed.top() >= design.height - Epsilon)
+            rect.moveTop(arranged.height + designed.top() - design.height);
+        else if (designed.bottom() >= design.height - Epsilon)
             rect.setBottom(arranged.height);
     }
     return arranged;
@@ -320,6 +378,8 @@ void ReportRenderer::paintPage(QPainter &painter, int index, double dotsPerMilli
     for (const Placed &placed : m_pages.at(index)) {
         const Arranged arranged = arrange(*placed.band, placed.line);
         for (qsizetype i = 0; i < arranged.rects.size(); ++i) {
+            if (!arranged.shown.at(i))
+                continue;
             const Element &element = placed.band->elements.at(i);
             const QRectF rect = toUnits(arranged.rects.at(i).translated(placed.origin));
             ReportPainting::paintElement(painter, element, rect, ReportPainting::fontFor(m_report, element),

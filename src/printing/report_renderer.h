@@ -21,6 +21,8 @@ inline constexpr double Unit = 100;
 QFont fontFor(const Report::ReportTemplate &report, const Report::Element &element);
 // A text element's height in millimetres for the text, padding included.
 double textHeight(const Report::ReportTemplate &report, const Report::Element &element, const QString &text);
+// The width in millimetres the text needs on one line, padding included.
+double textWidth(const Report::ReportTemplate &report, const Report::Element &element, const QString &text);
 void paintElement(QPainter &painter, const Report::Element &element, const QRectF &rect, const QFont &font,
                   const QString &text, const QImage &picture);
 
@@ -29,7 +31,9 @@ void paintElement(QPainter &painter, const Report::Element &element, const QRect
 // Lays a template out with the print data and draws it: the one renderer for
 // printers, PDF files and the preview. The detail band repeats for each line;
 // a long run breaks across pages, each new page repeating the page and column
-// headers. A roll page is exactly as long as its content.
+// headers. A roll page is exactly as long as its content. A list's columns are
+// sized for the values of the print (list_columns.h), and elements whose
+// hide-when-empty field prints empty are left out.
 class ReportRenderer
 {
 public:
@@ -64,8 +68,10 @@ private:
     struct Arranged
     {
         QList<QRectF> rects;
+        QList<bool> shown;
         double height = 0;
     };
+    Arranged collapse(const Report::Band &band, int line) const;
     Arranged arrange(const Report::Band &band, int line) const;
     double bandHeight(const Report::Band &band, int line) const { return arrange(band, line).height; }
     QString resolve(const QString &text, int page, int line) const;

@@ -227,6 +227,7 @@ bool Reader::readElement(ElementKind kind, Element &element)
 {
     element.kind = kind;
     element.name = attribute(QStringLiteral("name"));
+    element.hideWhenEmpty = attribute(QStringLiteral("hide-when-empty")).trimmed();
     double x = 0, y = 0, width = 0, height = 0;
     if (!number(QStringLiteral("x"), x) || !number(QStringLiteral("y"), y)
         || !number(QStringLiteral("width"), width) || !number(QStringLiteral("height"), height)
@@ -425,6 +426,8 @@ void writeElement(QXmlStreamWriter &xml, const Element &element)
         xml.writeAttribute(QStringLiteral("fill"), element.fill.name());
     if (element.kind == ElementKind::Picture && !element.keepAspect)
         xml.writeAttribute(QStringLiteral("keep-aspect"), QStringLiteral("false"));
+    if (!element.hideWhenEmpty.isEmpty())
+        xml.writeAttribute(QStringLiteral("hide-when-empty"), element.hideWhenEmpty);
     if (element.kind == ElementKind::Text)
         xml.writeCharacters(element.text);
     if (element.kind == ElementKind::Picture)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print_font.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -15,9 +17,7 @@
 // is executed. The file format is described in docs/report-templates.md.
 namespace Report {
 
-// The PDF text layer of Qt 6.4 names many Noto CJK ideographs by their
-// radicals ("金" copies as "⾦"); this font's text copies and searches as written.
-inline const QString DefaultFontFamily = QStringLiteral("WenQuanYi Micro Hei");
+inline const QString DefaultFontFamily = PrintFont::Family;
 // The picture that receives the QR code of the print window.
 inline const QString QrPictureName = QStringLiteral("Picture1");
 
@@ -54,6 +54,9 @@ struct Element
     QColor fill;              // invalid: transparent
     QByteArray image;         // PNG or JPEG bytes of a picture
     bool keepAspect = true;
+    // A field such as "[NeiRong.内容7]": when it prints as empty text, the element
+    // is left out and the height it stood in closes up unless something else stands there.
+    QString hideWhenEmpty;
 
     bool operator==(const Element &) const = default;
 };

@@ -12,11 +12,34 @@ namespace TemplateStore {
 namespace {
 
 const QString ShippedFolder = QStringLiteral(":/templates");
+// Every layout shipped before, as <name>/<n>.qhr.
+const QString EarlierFolder = QStringLiteral(":/templates-earlier");
 constexpr int MaxNameLength = 100;
 
 QString shippedFile(const QString &name)
 {
     return ShippedFolder + QLatin1Char('/') + name + QLatin1Char('.') + Extension;
+}
+
+std::optional<Report::ReportTemplate> read(const QString &file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Report::fromXml(input.readAll(), nullptr);
+}
+
+// A copy the shop never changed (saving it unchanged in the designer counts as
+// unchanged) holds one of the layouts shipped before.
+bool isEarlierShipped(const QString &name, const QString &file)
+{
+    const std::optional<Report::ReportTemplate> installed = read(file);
+    if (!installed)
+        return false;
+    const QFileInfoList versions = QDir(EarlierFolder + QLatin1Char('/') + name)
+                                       .entryInfoList({QStringLiteral("*.") + Extension}, QDir::Files);
+    return std::any_of(versions.begin(), versions.end(),
+                       [&installed](const QFileInfo &version) { return read(version.filePath()) == installed; });
 }
 
 bool hasForbiddenCharacter(const QString &name)
@@ -74,12 +97,15 @@ QStringList shippedNames()
 void installShipped(const QString &name)
 {
     const std::optional<QString> file = fileFor(name);
-    if (!file || QFileInfo::exists(*file) || !QFileInfo::exists(shippedFile(name)))
+    QFile shipped(shippedFile(name));
+    if (!file || !shipped.exists() || (QFileInfo::exists(*file) && !isEarlierShipped(name, *file)))
         return;
     QDir().mkpath(folder());
-    if (QFile::copy(shippedFile(name), *file))
-        QFile::setPermissions(*file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                         | QFileDevice::ReadOther);
+    QSaveFile output(*file);
+    if (!shipped.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
+        return;
+    if (output.write(shipped.readAll()) >= 0)
+        output.commit();
 }
 
 Loaded load(const QString &name)

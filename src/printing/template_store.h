@@ -9,7 +9,8 @@
 
 // The writable template folder DaYinMoBan/客户模板库 below the data root. A
 // template name is a plain file name: a name that would reach outside the
-// folder is refused. Shipped templates are copied in on first use.
+// folder is refused. Shipped templates are copied in on first use; a copy the
+// shop never changed follows the shipped layout when a new version changes it.
 namespace TemplateStore {
 
 inline const QString Extension = QStringLiteral("qhr");
@@ -20,7 +21,8 @@ bool isValidName(const QString &name);
 // The template's file in the folder; nothing for a name that is not valid.
 std::optional<QString> fileFor(const QString &name);
 QStringList shippedNames();
-// Copies the shipped template of that name when the folder has none.
+// Copies the shipped template of that name when the folder has none, or only
+// an unchanged copy of an earlier shipped version.
 void installShipped(const QString &name);
 
 struct Loaded

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+
 TextBlock::TextBlock(const QString &text, const QFont &font, Qt::Alignment alignment, bool wordWrap, double width)
     : m_layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font)
     , m_alignment(alignment)
@@ -16,6 +18,7 @@ TextBlock::TextBlock(const QString &text, const QFont &font, Qt::Alignment align
         line.setLineWidth(width);
         line.setPosition(QPointF(0, m_height));
         m_height += line.height();
+        m_width = std::max(m_width, line.naturalTextWidth());
     }
     m_layout.endLayout();
 }

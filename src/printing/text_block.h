@@ -17,6 +17,8 @@ public:
     TextBlock &operator=(const TextBlock &) = delete;
 
     double height() const { return m_height; }
+    // The widest line as laid out.
+    double width() const { return m_width; }
     // Draws inside rect with the vertical alignment; what does not fit is cut off.
     void draw(QPainter &painter, const QRectF &rect) const;
 
@@ -24,4 +26,5 @@ private:
     QTextLayout m_layout;
     Qt::Alignment m_alignment;
     double m_height = 0;
+    double m_width = 0;
 };

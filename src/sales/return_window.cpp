@@ -77,11 +77,15 @@ void THChanPinTuiHuoGuanLi::focusRefund()
     tenderBox()->selectAll();
 }
 
-// The sale's discount, payable and points would otherwise stay on a return
-// receipt from the last print.
-QMap<int, QString> THChanPinTuiHuoGuanLi::receiptContents(const Till::Document &) const
+// The refund paid out, which may differ from the amount due beside it. The
+// sale's discount and points would otherwise stay on the receipt from the last print.
+QMap<int, QString> THChanPinTuiHuoGuanLi::receiptContents(const Till::Document &posted) const
 {
-    return {{5, QString()}, {6, QString()}, {7, QString()}};
+    const QString yuan = QStringLiteral("元");
+    return {{4, posted.refund.toString() + yuan},
+            {5, QString()},
+            {6, posted.totals().payable.toString() + yuan},
+            {7, QString()}};
 }
 
 QString THChanPinTuiHuoGuanLi::receiptText() const

@@ -142,7 +142,10 @@ QMap<int, QString> THChanPinXiaoShouGuanLi::receiptContents(const Till::Document
 {
     const Till::Totals t = posted.totals();
     const QString yuan = QStringLiteral("元");
-    return {{5, t.discount.toString() + yuan}, {6, t.payable.toString() + yuan}, {7, t.points.toWholeString()}};
+    // Only a member earns points: without one the receipt has no points line.
+    return {{5, t.discount.toString() + yuan},
+            {6, t.payable.toString() + yuan},
+            {7, posted.hasMember() ? t.points.toWholeString() : QString()}};
 }
 
 QString THChanPinXiaoShouGuanLi::receiptText() const

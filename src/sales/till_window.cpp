@@ -329,12 +329,12 @@ void TillWindow::printReceipt(const Till::Document &posted, const QString &numbe
     sheet.subtitle = m_texts.printTemplate;
     sheet.number = number;
     sheet.remark = QString();
-    sheet.contents = receiptContents(posted);
-    sheet.contents.insert(1, posted.memberNumber);
-    sheet.contents.insert(2, posted.memberName);
-    sheet.contents.insert(3, t.quantity.toWholeString());
-    sheet.contents.insert(4, t.amount.toString() + QStringLiteral("元"));
-    sheet.contents.insert(8, session().LinShi);
+    sheet.contents = {{1, posted.memberNumber},
+                      {2, posted.memberName},
+                      {3, t.quantity.toWholeString()},
+                      {4, t.amount.toString() + QStringLiteral("元")},
+                      {8, session().LinShi}};
+    sheet.contents.insert(receiptContents(posted));
     for (const Till::Line &line : posted.lines)
         sheet.lines << QStringList{line.code,
                                    line.name,
@@ -346,7 +346,7 @@ void TillWindow::printReceipt(const Till::Document &posted, const QString &numbe
                                    line.discount.toString()};
     if (!preparePrint(sheet)
         || !TGGShiWu::SW_DaYin(QStringLiteral("001"), m_texts.printTemplate, Messages::DefaultTitle,
-                               m_texts.printPrompt, {}, {}, {}))
+                               m_texts.printPrompt, number, {}, {}))
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
 }
 

@@ -53,7 +53,8 @@ protected:
     virtual void completeDocument(Till::Document &document) const = 0;
     // Checks and the question before the posting; false stops with nothing written.
     virtual bool readyToPost(const Till::Document &document) = 0;
-    // The receipt's header values beside the member and the totals.
+    // The receipt's own header values; they replace the common ones (member,
+    // quantity, amount and payment) of the same number.
     virtual QMap<int, QString> receiptContents(const Till::Document &posted) const = 0;
     // The text the receipt prints as 内容8 (session LinShi).
     virtual QString receiptText() const = 0;

@@ -292,7 +292,7 @@ void THChanPinRuKuGuanLi::printReceipt(const QString &number, const StockIn &sto
                       {3, withYuan(stockIn.discount)},
                       {4, withYuan(stockIn.fees)},
                       {5, withYuan(stockIn.tax)},
-                      {6, sum.quantity.toWholeString() + QStringLiteral("元")},
+                      {6, sum.quantity.toWholeString()},
                       {7, withYuan(sum.amount)},
                       {8, withYuan(paid)},
                       {9, withYuan(paid)},

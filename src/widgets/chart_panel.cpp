@@ -1,15 +1,18 @@
 #include "chart_panel.h"
 
+#include "chart_page.h"
 #include "direct_print.h"
+#include "session.h"
+#include "text_formats.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineSeries>
@@ -24,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -88,6 +93,187 @@ QBarCategoryAxis *categoryAxis(const QList<ChartPoint> &points, bool alongBottom
     return axis;
 }
 
+// What one drawing draws on: the panel's chart, or a chart made for the page.
+struct Drawing
+{
+    QChart *chart;
+    const QList<ChartPoint> &points;
+    bool whole;
+    std::optional<QFont> font;   // of every text; none: the chart theme's
+};
+
+// The values written at the end of the bars, above a rising bar and below a
+// falling one; they follow the plot area when it moves.
+class BarValues : public QGraphicsObject
+{
+public:
+    BarValues(const Drawing &drawing, QAbstractSeries *series, bool horizontal)
+        : QGraphicsObject(drawing.chart)
+        , m_chart(drawing.chart)
+        , m_series(series)
+        , m_horizontal(horizontal)
+        // Many upright bars leave room for upright numbers only.
+        , m_upright(!horizontal && drawing.points.size() > 12)
+    {
+        setZValue(std::numeric_limits<int>::max());
+        for (const ChartPoint &point : drawing.points) {
+            auto *item = new QGraphicsSimpleTextItem(ChartPanel::valueText(point.value, drawing.whole), this);
+            item->setFont(drawing.font.value_or(item->font()));
+            item->setRotation(m_upright ? -90 : 0);
+            // A bar of 0 is no bar: like an empty slice, it shows no value.
+            item->setVisible(point.value != 0);
+            m_values << point.value;
+            m_items << item;
+        }
+        QObject::connect(m_chart, &QChart::plotAreaChanged, this, [this] { place(); });
+        place();
+    }
+
+    QRectF boundingRect() const override { return {}; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+
+private:
+    void place()
+    {
+        constexpr double Gap = 3;
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            const double value = m_values.at(i);
+            const QPointF end = m_chart->mapToPosition(m_horizontal ? QPointF(value, i) : QPointF(i, value), m_series);
+            const QSizeF size = m_items.at(i)->boundingRect().size();
+            const bool rising = value >= 0;
+            QPointF at;
+            if (m_horizontal)
+                at = QPointF(rising ? end.x() + Gap : end.x() - Gap - size.width(), end.y() - size.height() / 2);
+            else if (m_upright)
+                at = QPointF(end.x() - size.height() / 2, rising ? end.y() - Gap : end.y() + Gap + size.width());
+            else
+                at = QPointF(end.x() - size.width() / 2, rising ? end.y() - Gap - size.height() : end.y() + Gap);
+            m_items.at(i)->setPos(at);
+        }
+    }
+
+    QChart *m_chart;
+    QAbstractSeries *m_series;
+    bool m_horizontal;
+    bool m_upright;
+    QList<double> m_values;
+    QList<QGraphicsSimpleTextItem *> m_items;
+};
+
+void attachAxes(const Drawing &drawing, QAbstractSeries *series, bool labelsLeft)
+{
+    QAbstractAxis *labels = categoryAxis(drawing.points, !labelsLeft);
+    QAbstractAxis *values = valueAxis(drawing.points, drawing.whole);
+    for (QAbstractAxis *axis : {labels, values}) {
+        if (drawing.font)
+            axis->setLabelsFont(*drawing.font);
+    }
+    drawing.chart->addAxis(labels, labelsLeft ? Qt::AlignLeft : Qt::AlignBottom);
+    drawing.chart->addAxis(values, labelsLeft ? Qt::AlignBottom : Qt::AlignLeft);
+    series->attachAxis(labels);
+    series->attachAxis(values);
+}
+
+// A bar set has one colour: one set per colour on a stacked series, each
+// holding its points' values and zeros elsewhere.
+void drawBars(const Drawing &drawing, bool horizontal)
+{
+    QAbstractBarSeries *series = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
+                                            : new QStackedBarSeries;
+    QList<QColor> colours;
+    for (const ChartPoint &point : drawing.points) {
+        if (!colours.contains(point.colour))
+            colours << point.colour;
+    }
+    for (const QColor &colour : colours) {
+        auto *set = new QBarSet(colour.name());
+        set->setColor(colour);
+        set->setBorderColor(colour);
+        for (const ChartPoint &point : drawing.points)
+            set->append(point.colour == colour ? point.value : 0);
+        series->append(set);
+    }
+    drawing.chart->addSeries(series);
+    attachAxes(drawing, series, horizontal);
+    new BarValues(drawing, series, horizontal);
+}
+
+// Each slice is labelled with its value; the legend names the same.
+void drawPie(const Drawing &drawing)
+{
+    auto *series = new QPieSeries;
+    for (const ChartPoint &point : drawing.points) {
+        // A pie cannot draw a negative slice; it shows as empty.
+        QPieSlice *slice = series->append(point.label + QStringLiteral("：") + ChartPanel::valueText(point.value, drawing.whole),
+                                          std::max(point.value, 0.0));
+        slice->setColor(point.colour);
+        slice->setLabelVisible(point.value > 0);
+        if (drawing.font)
+            slice->setLabelFont(*drawing.font);
+    }
+    drawing.chart->addSeries(series);
+}
+
+// Line, area and points run over the categories in order ("水平图": the
+// categories upwards, the values across).
+void drawLine(const Drawing &drawing, const QString &kind)
+{
+    const QList<ChartPoint> &points = drawing.points;
+    const bool laid = kind == HorizontalLine;
+    QXYSeries *line = kind == Points ? static_cast<QXYSeries *>(new QScatterSeries) : new QLineSeries;
+    for (int i = 0; i < points.size(); ++i)
+        line->append(laid ? QPointF(points[i].value, i) : QPointF(i, points[i].value));
+    line->setPointsVisible(true);
+    line->setMarkerSize(9);
+    for (int i = 0; i < points.size(); ++i)
+        line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, points[i].colour}});
+    QAbstractSeries *series = line;
+    if (kind == Area) {
+        auto *area = new QAreaSeries(static_cast<QLineSeries *>(line));
+        if (!points.isEmpty())
+            area->setColor(points.first().colour);
+        series = area;
+    }
+    drawing.chart->addSeries(series);
+    attachAxes(drawing, series, laid);
+}
+
+// Labels along the bottom that the page's chart cuts short stand upright
+// instead, and are never cut once upright.
+void standUprightWhenCut(QChart *chart)
+{
+    auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+    if (!axis)
+        return;
+    if (axis->labelsAngle() == 0 && !axis->labelsTruncated())
+        return;
+    axis->setLabelsAngle(-90);
+    axis->setTruncateLabels(false);
+    chart->layout()->activate();
+}
+
+// Replaces whatever the chart showed.
+void drawChart(const Drawing &drawing, const QString &kind)
+{
+    QChart *chart = drawing.chart;
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    for (QGraphicsItem *item : chart->childItems()) {
+        if (dynamic_cast<BarValues *>(item))
+            delete item;
+    }
+    chart->legend()->setVisible(kind == Pie);
+    if (kind == Bars || kind == HorizontalBars)
+        drawBars(drawing, kind == HorizontalBars);
+    else if (kind == Pie)
+        drawPie(drawing);
+    else
+        drawLine(drawing, kind);
+}
+
 } // namespace
 
 ChartPanel::ChartPanel(QWidget *parent)
@@ -135,88 +321,14 @@ QString ChartPanel::title() const
 
 void ChartPanel::draw(const QString &kind, const QList<ChartPoint> &points)
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis *axis : m_chart->axes()) {
-        m_chart->removeAxis(axis);
-        delete axis;
-    }
     m_kind = kind;
     m_points = points;
-    m_chart->legend()->setVisible(kind == Pie);
-    if (kind == Bars || kind == HorizontalBars)
-        drawBars(points, kind == HorizontalBars);
-    else if (kind == Pie)
-        drawPie(points);
-    else
-        drawLine(points, kind);
+    drawChart({m_chart, m_points, m_wholeValues, std::nullopt}, kind);
 }
 
-// A bar set has one colour: one set per colour on a stacked series, each
-// holding its points' values and zeros elsewhere.
-void ChartPanel::drawBars(const QList<ChartPoint> &points, bool horizontal)
+QString ChartPanel::valueText(double value, bool whole)
 {
-    QAbstractBarSeries *series = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
-                                            : new QStackedBarSeries;
-    QList<QColor> colours;
-    for (const ChartPoint &point : points) {
-        if (!colours.contains(point.colour))
-            colours << point.colour;
-    }
-    for (const QColor &colour : colours) {
-        auto *set = new QBarSet(colour.name());
-        set->setColor(colour);
-        set->setBorderColor(colour);
-        for (const ChartPoint &point : points)
-            set->append(point.colour == colour ? point.value : 0);
-        series->append(set);
-    }
-    m_chart->addSeries(series);
-    QAbstractAxis *labels = categoryAxis(points, !horizontal);
-    QAbstractAxis *values = valueAxis(points, m_wholeValues);
-    m_chart->addAxis(labels, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    series->attachAxis(labels);
-    series->attachAxis(values);
-}
-
-void ChartPanel::drawPie(const QList<ChartPoint> &points)
-{
-    auto *series = new QPieSeries;
-    for (const ChartPoint &point : points) {
-        // A pie cannot draw a negative slice; it shows as empty.
-        QPieSlice *slice = series->append(point.label, std::max(point.value, 0.0));
-        slice->setColor(point.colour);
-        slice->setLabelVisible(point.value > 0);
-    }
-    m_chart->addSeries(series);
-}
-
-// Line, area and points run over the categories in order ("水平图": the
-// categories upwards, the values across).
-void ChartPanel::drawLine(const QList<ChartPoint> &points, const QString &kind)
-{
-    const bool laid = kind == HorizontalLine;
-    QXYSeries *line = kind == Points ? static_cast<QXYSeries *>(new QScatterSeries) : new QLineSeries;
-    for (int i = 0; i < points.size(); ++i)
-        line->append(laid ? QPointF(points[i].value, i) : QPointF(i, points[i].value));
-    line->setPointsVisible(true);
-    line->setMarkerSize(9);
-    for (int i = 0; i < points.size(); ++i)
-        line->setPointConfiguration(i, {{QXYSeries::PointConfiguration::Color, points[i].colour}});
-    QAbstractSeries *series = line;
-    if (kind == Area) {
-        auto *area = new QAreaSeries(static_cast<QLineSeries *>(line));
-        if (!points.isEmpty())
-            area->setColor(points.first().colour);
-        series = area;
-    }
-    m_chart->addSeries(series);
-    QAbstractAxis *labels = categoryAxis(points, !laid);
-    QAbstractAxis *values = valueAxis(points, m_wholeValues);
-    m_chart->addAxis(labels, laid ? Qt::AlignLeft : Qt::AlignBottom);
-    m_chart->addAxis(values, laid ? Qt::AlignBottom : Qt::AlignLeft);
-    series->attachAxis(labels);
-    series->attachAxis(values);
+    return whole ? QString::number(std::llround(value)) : QString::number(value, 'f', 2);
 }
 
 void ChartPanel::setBusy(bool busy)
@@ -246,27 +358,33 @@ void ChartPanel::placeBusyPanel()
     m_busy->move((width() - m_busy->width()) / 2, std::max(0, height() / 2 - 100));
 }
 
-// The chart is laid out afresh at the page's proportions, so that a chart on
-// a tab never shown prints as well as the one on screen.
 bool ChartPanel::print() const
 {
-    // The axes of an earlier drawing leave the scene only once their deferred
-    // deletion ran; a print right after a new drawing would show them too.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return DirectPrint::print(title(), [this](QPagedPaintDevice &device) {
-        QPainter painter;
-        if (!painter.begin(&device))
-            return false;
-        const QRect page(0, 0, device.width(), device.height());
-        const QRect target = page.adjusted(page.width() * 8 / 100, page.height() * 8 / 100,
-                                           -page.width() * 8 / 100, -page.height() * 8 / 100);
-        const QRectF shown = m_chart->geometry();
-        const QRectF laid(shown.topLeft(), QSizeF(1000, 1000.0 * target.height() / std::max(1, target.width())));
-        m_chart->setGeometry(laid);
-        m_chart->layout()->activate();
-        painter.setRenderHint(QPainter::Antialiasing);
-        m_chart->scene()->render(&painter, target, laid, Qt::IgnoreAspectRatio);
-        m_chart->setGeometry(shown);
-        return painter.end();
+    const ChartPage::Content content{session().GS_MingCheng.trimmed(), title(), TextFormats::now(), m_points,
+                                     m_wholeValues};
+    return DirectPrint::print(title(), [this, &content](QPagedPaintDevice &device) {
+        return ChartPage::paint(device, content,
+                                [this](QPainter &painter, const QRectF &target, const QSizeF &size, const QFont &font) {
+                                    paintForPage(painter, target, size, font);
+                                });
     });
+}
+
+// The chart is drawn afresh for the page, so that neither the size nor the
+// fonts of the screen decide how it prints, and a chart on a tab never shown
+// prints as well as the one on screen.
+void ChartPanel::paintForPage(QPainter &painter, const QRectF &target, const QSizeF &size, const QFont &font) const
+{
+    QGraphicsScene scene;
+    auto *chart = new QChart;
+    scene.addItem(chart);
+    chart->setBackgroundRoundness(0);
+    drawChart({chart, m_points, m_wholeValues, font}, m_kind);
+    // The slices are labelled and the table below lists every figure: a legend
+    // would only take the room of the slices' labels.
+    chart->legend()->setVisible(false);
+    chart->setGeometry(QRectF(QPointF(), size));
+    chart->layout()->activate();
+    standUprightWhenCut(chart);
+    scene.render(&painter, target, QRectF(QPointF(), size), Qt::IgnoreAspectRatio);
 }

@@ -8,7 +8,11 @@
 class QAbstractSeries;
 class QChart;
 class QChartView;
+class QFont;
 class QLabel;
+class QPainter;
+class QRectF;
+class QSizeF;
 
 // One figure of a chart: its label, value and colour.
 struct ChartPoint
@@ -22,8 +26,9 @@ struct ChartPoint
 // bars, "横条图" horizontal bars, "饼型图" pie, "拆线图" line, "水平图" a
 // line laid along the value axis, "区域图" area, "点型图" points. Each point
 // keeps its own colour and label (two points of one label keep two bars); the
-// value axis always includes 0, so negative figures show below it. While
-// figures are gathered a busy panel covers the chart.
+// value axis always includes 0, so negative figures show below it. Bars and
+// slices show their values. While figures are gathered a busy panel covers
+// the chart.
 class ChartPanel : public QWidget
 {
     Q_OBJECT
@@ -49,18 +54,19 @@ public:
     void setBusy(bool busy);
     bool isBusy() const;
 
-    // The chart on the default printer, stretched to the page less 8 % on each
-    // side, without a dialog; false when printing failed.
+    // The chart's page (see chart_page.h) on the default printer, without a
+    // dialog; false when printing failed.
     bool print() const;
+
+    // A figure as bars, slices and printed tables show it.
+    static QString valueText(double value, bool whole);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void drawBars(const QList<ChartPoint> &points, bool horizontal);
-    void drawPie(const QList<ChartPoint> &points);
-    void drawLine(const QList<ChartPoint> &points, const QString &kind);
     void placeBusyPanel();
+    void paintForPage(QPainter &painter, const QRectF &target, const QSizeF &size, const QFont &font) const;
 
     QChart *m_chart = nullptr;
     QChartView *m_view = nullptr;

@@ -324,8 +324,9 @@ QStringList tst_MyFinance::drawn(const QChart *chart, Qt::Alignment labelSide)
             point(labels[i], value, colour);
         }
     } else if (const auto *pie = qobject_cast<const QPieSeries *>(series)) {
+        // A slice's label carries its value after the name.
         for (QPieSlice *slice : pie->slices())
-            point(slice->label(), slice->value(), slice->color());
+            point(slice->label().section(QStringLiteral("："), 0, 0), slice->value(), slice->color());
     } else {
         const auto *area = qobject_cast<const QAreaSeries *>(series);
         const QXYSeries *line = area ? area->upperSeries() : qobject_cast<const QXYSeries *>(series);
@@ -419,7 +420,8 @@ void tst_MyFinance::chartPrintShowsOnlyTheLastDrawing()
     if (text.isEmpty())
         QSKIP("pdftotext is not installed");
     QVERIFY(text.contains("今日财务分析图"));
-    QCOMPARE(text.count("我的账户"), 1);
+    // Once under its bar and once in the figures below the chart.
+    QCOMPARE(text.count("我的账户"), 2);
 }
 
 QTEST_MAIN(tst_MyFinance)

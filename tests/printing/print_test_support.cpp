@@ -62,6 +62,29 @@ QString pdfText(const QString &pdf, int page)
     return QString::fromUtf8(run(QStringLiteral(PDFTOTEXT), arguments << pdf << QStringLiteral("-")));
 }
 
+QList<PdfWord> pdfWords(const QString &pdf, int page)
+{
+    const QString html = QString::fromUtf8(run(QStringLiteral(PDFTOTEXT),
+                                               {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                QString::number(page), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString text = match.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        words << PdfWord{text, QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                                      QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))};
+    }
+    return words;
+}
+
 int pdfPageCount(const QString &pdf)
 {
     // pdftotext ends every page with a form feed.

@@ -3,6 +3,7 @@
 #include "print_tables.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,13 @@ PrintData sampleData(int lineCount);
 
 // Empty when the tool is missing or fails.
 QString pdfText(const QString &pdf, int page = 0);
+// A word of a PDF page as pdftotext finds it, its box in points.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString &pdf, int page = 1);
 int pdfPageCount(const QString &pdf);
 QString pdfPageImage(const QString &pdf, int page, int dotsPerInch);
 // The texts of the QR codes found in an image, decoded from GB18030.

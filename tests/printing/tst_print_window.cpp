@@ -13,8 +13,11 @@
 
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void escapeClosesWithoutPrinting();
     void cancelledPdfFilePrintsNothing();
     void eachPrintCarriesItsOwnCode();
+    void pdfIsProposedInAWritableFolder_data();
+    void pdfIsProposedInAWritableFolder();
 
 private:
     std::unique_ptr<ShopFixture> m_shop;
@@ -283,6 +288,59 @@ void tst_PrintWindow::eachPrintCarriesItsOwnCode()
     const QString picture = AppPaths::dataFile(QStringLiteral("Data/QHErWeiMa.bmp"));
     QCOMPARE(QImage(picture).size(), QSize(213, 209));
     QCOMPARE(PrintTest::decodeQrCodes(picture), QStringList{numbers.last()});
+}
+
+void tst_PrintWindow::pdfIsProposedInAWritableFolder_data()
+{
+    QTest::addColumn<QString>("documents");   // the user's setting; empty: none
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");    // below the home folder
+    QTest::newRow("usual folder missing, printer choice") << "" << int(Qt::Key_F1) << "Documents";
+    QTest::newRow("usual folder missing, print") << "" << int(Qt::Key_F3) << "Documents";
+    QTest::newRow("folder set elsewhere and missing") << "$HOME/我的文档" << int(Qt::Key_F1) << "";
+}
+
+// Without a printer a PDF is proposed in a folder that exists and can be written.
+void tst_PrintWindow::pdfIsProposedInAWritableFolder()
+{
+    QFETCH(QString, documents);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const bool configWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (configWasSet)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (!documents.isEmpty()) {
+        QDir().mkpath(home.filePath(QStringLiteral(".config")));
+        QFile settings(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    }
+    QString proposed;
+    PrintOutput::setEnvironment({[] { return false; }, [&proposed](QWidget *, const QString &, const QString &suggested) {
+                                     proposed = suggested;
+                                     return QString();
+                                 }});
+    PrintTest::whenModal<QPrintDialog>([&proposed](QPrintDialog *dialog) {
+        proposed = dialog->printer()->outputFileName();
+        dialog->reject();
+    });
+    pressOnPrintWindow(Qt::Key(key));
+    QVERIFY(print(QStringLiteral("产品详细信息")));
+
+    const QFileInfo folder(QFileInfo(proposed).absolutePath());
+    QCOMPARE(folder.absoluteFilePath(), QDir::cleanPath(QDir(home.path()).filePath(expected)));
+    QVERIFY(folder.isDir() && folder.isWritable());
+    QVERIFY(QFileInfo(proposed).fileName().startsWith(QStringLiteral("产品详细信息_")));
 }
 
 QTEST_MAIN(tst_PrintWindow)

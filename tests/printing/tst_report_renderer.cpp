@@ -39,7 +39,7 @@ const QList<Expectation> &expectations()
 {
     static const QList<Expectation> all{
         {u"产品销售单", Layout::Receipt, range(1, 8), false, {2, 3, 5, 6, 7, 8}, u"名称"},
-        {u"产品退货单", Layout::Receipt, {1, 2, 3, 4, 8}, false, {2, 3, 5, 6, 7, 8}, u"名称"},
+        {u"产品退货单", Layout::Receipt, {1, 2, 3, 4, 6, 8}, false, {2, 3, 5, 6, 7, 8}, u"名称"},
         {u"会员充值单", Layout::Receipt, range(1, 8), true, {}, nullptr},
         {u"会员提现单", Layout::Receipt, range(1, 5), true, {}, nullptr},
         {u"收支单", Layout::Receipt, range(1, 3), true, {}, nullptr},
@@ -114,6 +114,10 @@ private Q_SLOTS:
     void labelSheetRepeatsTheLabel_data();
     void labelSheetRepeatsTheLabel();
     void unwritableFileIsAnError();
+    void listValuesStayWhole_data();
+    void listValuesStayWhole();
+    void emptyFieldLeavesItsLineOut_data();
+    void emptyFieldLeavesItsLineOut();
 
 private:
     QString writePdf(const ReportRenderer &renderer, const QString &name);
@@ -194,13 +198,15 @@ void tst_ReportRenderer::receiptRollIsAsLongAsItsContent()
     QCOMPARE(layout.fullRect(QPageLayout::Millimeter).size().toSize(), long_.pageSize().toSize());
 }
 
+// A name longer than the page is wide wraps, however much room the other
+// columns give up.
 void tst_ReportRenderer::wrappedCellsTakeMoreRoom()
 {
     const ReportTemplate list = loadTemplate(QStringLiteral("产品详细信息"));
     PrintData plain = PrintTest::sampleData(60);
     PrintData wrapped = plain;
     for (auto &line : wrapped.lines)
-        line[QStringLiteral("内容2")] = QStringLiteral("婴儿有机米粉高铁配方第一阶段六个月以上适用的超长产品名称");
+        line[QStringLiteral("内容2")] = QStringLiteral("婴儿有机米粉高铁配方第一阶段六个月以上适用的超长产品名称").repeated(3);
     const ReportRenderer short_(list, plain);
     const ReportRenderer tall(list, wrapped);
     QVERIFY(tall.pageCount() > short_.pageCount());
@@ -253,6 +259,91 @@ void tst_ReportRenderer::unwritableFileIsAnError()
     QString error;
     QVERIFY(!PrintOutput::writePdf(renderer, QStringLiteral("/nonexistent-folder/x.pdf"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// Numbers such as "0571-8081011" never wrap in a list: columns widen into the
+// room others do not need, or the list's font shrinks; Chinese text may wrap.
+void tst_ReportRenderer::listValuesStayWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("digits");
+    for (const Expectation &expected : expectations()) {
+        if (expected.layout != Layout::List)
+            continue;
+        const QString name = QString::fromUtf16(expected.name);
+        QTest::addRow("%s, telephone numbers", qPrintable(name)) << name << 7;
+        QTest::addRow("%s, long codes", qPrintable(name)) << name << 16;
+    }
+}
+
+void tst_ReportRenderer::listValuesStayWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(int, digits);
+    const Expectation &expected = expectation(name);
+    PrintData data = PrintTest::sampleData(3);
+    const QString address = QStringLiteral("浙江省杭州市西湖区文三路一百八十八号青禾大厦十二楼");
+    QStringList values;
+    for (int line = 0; line < data.lines.size(); ++line) {
+        for (int column : expected.columns) {
+            const QString value = QStringLiteral("%1%2-%3")
+                                      .arg(line)
+                                      .arg(column, 3, 10, QLatin1Char('0'))
+                                      .arg(QString(digits, QLatin1Char('8')));
+            data.lines[line][PrintTables::contentField(column)] = value;
+            values << value;
+        }
+        data.lines[line][PrintTables::contentField(expected.columns.last())] = address;
+        values.removeLast();
+    }
+    const ReportRenderer renderer(loadTemplate(name), data);
+    const QString pdf = writePdf(renderer, QStringLiteral("whole-%1-%2").arg(name).arg(digits));
+    QStringList words;
+    for (int page = 1; page <= renderer.pageCount(); ++page) {
+        for (const PrintTest::PdfWord &word : PrintTest::pdfWords(pdf, page))
+            words << word.text;
+    }
+    for (const QString &value : std::as_const(values))
+        QVERIFY2(words.contains(value), qPrintable(value + QStringLiteral(" is not whole in ") + words.join(u' ')));
+    const QString text = PrintTest::pdfText(pdf);
+    QVERIFY(text.contains(address.left(6)));
+    QVERIFY(text.contains(QString::fromUtf16(expected.firstCaption)));
+}
+
+void tst_ReportRenderer::emptyFieldLeavesItsLineOut_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<bool>("besideAnother");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<double>("closedUp");
+    QTest::newRow("points of a member") << "55" << false << true << 0.0;
+    QTest::newRow("no member") << "" << false << false << 4.6;
+    QTest::newRow("no member, a text beside") << "" << true << false << 0.0;
+}
+
+void tst_ReportRenderer::emptyFieldLeavesItsLineOut()
+{
+    QFETCH(QString, points);
+    QFETCH(bool, besideAnother);
+    QFETCH(bool, shown);
+    QFETCH(double, closedUp);
+    ReportTemplate sale = loadTemplate(QStringLiteral("产品销售单"));
+    Band &summary = *sale.band(BandKind::Summary);
+    if (besideAnother) {
+        Element beside;
+        beside.rect = QRectF(50, 21.3, 24, 4.6);
+        beside.text = QStringLiteral("旁注");
+        summary.elements << beside;
+    }
+    PrintData data = PrintTest::sampleData(2);
+    const ReportRenderer full(sale, data);
+    data.header[QStringLiteral("内容7")] = points;
+    const ReportRenderer renderer(sale, data);
+    QVERIFY(qAbs(full.pageSize().height() - renderer.pageSize().height() - closedUp) < 0.01);
+    const QString text = PrintTest::pdfText(writePdf(renderer, QStringLiteral("points-%1").arg(QTest::currentDataTag())));
+    QCOMPARE(text.contains(QStringLiteral("本次积分")), shown);
+    QVERIFY(text.contains(QStringLiteral("谢谢惠顾")));
+    QCOMPARE(text.contains(QStringLiteral("旁注")), besideAnother);
 }
 
 QTEST_MAIN(tst_ReportRenderer)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void shippedTemplateIsCopiedOnceAndThenKept();
     void missingAndInvalidFilesAreTold();
     void savingRefusesALinkOutOfTheFolder();
+    void unchangedCopyFollowsTheShippedLayout_data();
+    void unchangedCopyFollowsTheShippedLayout();
 
 private:
     std::unique_ptr<QTemporaryDir> m_data;
@@ -173,6 +175,50 @@ void tst_ReportTemplate::savingRefusesALinkOutOfTheFolder()
     QVERIFY(QFile::link(target, QDir(TemplateStore::folder()).filePath(QStringLiteral("链接.qhr"))));
     QVERIFY(!TemplateStore::save(QStringLiteral("链接"), ReportTemplate()));
     QVERIFY(!QFile::exists(target));
+}
+
+void tst_ReportTemplate::unchangedCopyFollowsTheShippedLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<bool>("followed");
+    for (const QString name : {"产品销售单", "产品退货单"}) {
+        QTest::addRow("%s, earlier layout as shipped", qPrintable(name)) << name << "as shipped" << true;
+        QTest::addRow("%s, earlier layout saved unchanged", qPrintable(name)) << name << "saved" << true;
+        QTest::addRow("%s, earlier layout changed by the shop", qPrintable(name)) << name << "changed" << false;
+    }
+}
+
+// A shop's copy of an earlier shipped layout that nobody changed takes the new
+// layout on its next use; a copy the shop changed stays as the shop left it.
+void tst_ReportTemplate::unchangedCopyFollowsTheShippedLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, copy);
+    QFETCH(bool, followed);
+    QFile earlier(QStringLiteral(":/templates-earlier/%1/1.qhr").arg(name));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QByteArray bytes = earlier.readAll();
+    std::optional<ReportTemplate> layout = fromXml(bytes, nullptr);
+    QVERIFY(layout);
+    if (copy == "changed")
+        layout->page.margins.setLeft(7);
+    if (copy != "as shipped")
+        bytes = toXml(*layout);
+    QDir().mkpath(TemplateStore::folder());
+    QFile installed(*TemplateStore::fileFor(name));
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    installed.write(bytes);
+    installed.close();
+
+    QFile shipped(QStringLiteral(":/templates/%1.qhr").arg(name));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const std::optional<ReportTemplate> current = fromXml(shipped.readAll(), nullptr);
+    QVERIFY(current && *current != *layout);
+    const TemplateStore::Loaded loaded = TemplateStore::load(name);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.report == *current, followed);
+    QCOMPARE(loaded.report == *layout, !followed);
 }
 
 QTEST_MAIN(tst_ReportTemplate)

@@ -1,12 +1,16 @@
 #include "ledger_snapshot.h"
 #include "money_literal.h"
 #include "print_tables.h"
+#include "print_test_support.h"
+#include "print_window.h"
+#include "printing_module.h"
 #include "return_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "till_shop.h"
 
+#include <QRegularExpression>
 #include <QTableWidget>
 
 using namespace LedgerTables;
@@ -29,6 +33,7 @@ private Q_SLOTS:
     void tabGoesRoundTheCashiersStops_data();
     void tabGoesRoundTheCashiersStops();
     void dockedAt1366EverythingShows();
+    void receiptShowsTheRefundPaidBesideTheAmountDue();
 };
 
 void tst_ReturnWindow::init()
@@ -55,7 +60,8 @@ void tst_ReturnWindow::returnBooksTheRefund_data()
 
 // The refund as typed leaves the cashier's takings and both journals; the
 // stock comes back; a member loses the points of the refund from the current
-// points only. The receipt carries no sale figures.
+// points only. The receipt carries the refund paid and the amount due, and no
+// sale figures.
 void tst_ReturnWindow::returnBooksTheRefund()
 {
     QFETCH(bool, member);
@@ -101,8 +107,9 @@ void tst_ReturnWindow::returnBooksTheRefund()
 
     QVERIFY(printed);
     QCOMPARE(printed->header.value("子标题名称"), "产品退货单");
-    QCOMPARE(printed->header.value("内容4"), "50.00元");
-    for (const char *leftOver : {"内容5", "内容6", "内容7"})
+    QCOMPARE(printed->header.value("内容4"), r.toString() + "元");
+    QCOMPARE(printed->header.value("内容6"), "50.00元");
+    for (const char *leftOver : {"内容5", "内容7"})
         QCOMPARE(printed->header.value(leftOver), QString());
     QCOMPARE(printed->header.value("内容8"), "现金结算");
     QVERIFY(w.window.windowTitle().startsWith("退货单-TH"));
@@ -256,6 +263,30 @@ void tst_ReturnWindow::tabGoesRoundTheCashiersStops()
 void tst_ReturnWindow::dockedAt1366EverythingShows()
 {
     checkDockedAt1366<THChanPinTuiHuoGuanLi>();
+}
+
+void tst_ReturnWindow::receiptShowsTheRefundPaidBesideTheAmountDue()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    registerPrinting();
+    PrintTest::PdfPrinter printer(fixture.dataRoot());
+    Window w;
+    w.scan("P50");
+    w.tender()->setText("18");
+    PrintTest::whenModal<THXiTongDaYin>([](THXiTongDaYin *window) { QTest::keyClick(window, Qt::Key_F3); });
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(printer.files().size(), 1);
+    const QString pdf = printer.files().first();
+    const QString text = PrintTest::pdfText(pdf);
+    QVERIFY2(text.contains(QRegularExpression("实退金额：\\s*18.00元")), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("应退金额：\\s*50.00元")), qPrintable(text));
+    const QString number = fixture.value("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB").toString();
+    QVERIFY(number.startsWith("TH"));
+    QCOMPARE(PrintTest::decodeQrCodes(PrintTest::pdfPageImage(pdf, 1, 200)), QStringList{number});
 }
 
 QTEST_MAIN(tst_ReturnWindow)

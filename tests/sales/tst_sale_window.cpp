@@ -1,6 +1,9 @@
 #include "document_grid.h"
 #include "ledger_snapshot.h"
 #include "money_literal.h"
+#include "print_test_support.h"
+#include "print_window.h"
+#include "printing_module.h"
 #include "sale_window.h"
 #include "scripted_messages.h"
 #include "session.h"
@@ -15,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -54,6 +58,8 @@ private Q_SLOTS:
     void failedPrintKeepsTheSaleBookedOnce();
     void takenNumberMovesToTheNextFree();
     void focusFollowsTheCashier();
+    void receiptOnPaper_data();
+    void receiptOnPaper();
     void wholeSaleByKeys_data();
     void wholeSaleByKeys();
     void tabGoesRoundTheCashiersStops_data();
@@ -692,6 +698,44 @@ void tst_SaleWindow::accountRefusalComesBeforeTheQuestion()
 void tst_SaleWindow::dockedAt1366EverythingShows()
 {
     checkDockedAt1366<THChanPinXiaoShouGuanLi>();
+}
+
+void tst_SaleWindow::receiptOnPaper_data()
+{
+    QTest::addColumn<bool>("member");
+    QTest::newRow("member") << true;
+    QTest::newRow("no member") << false;
+}
+
+// The receipt's code reads as the sale's number; only a member earns points,
+// so a receipt without one has no points line.
+void tst_SaleWindow::receiptOnPaper()
+{
+    QFETCH(bool, member);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    registerPrinting();
+    PrintTest::PdfPrinter printer(fixture.dataRoot());
+    Window w;
+    if (member)
+        w.findMember(Member);
+    w.scan("P30");
+    w.scan("P30");
+    PrintTest::whenModal<THXiTongDaYin>([](THXiTongDaYin *window) { QTest::keyClick(window, Qt::Key_F3); });
+    messages.queueAnswer(true);
+    w.settle();
+
+    QCOMPARE(printer.files().size(), 1);
+    const QString pdf = printer.files().first();
+    const QString number = fixture.value("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB").toString();
+    QVERIFY(number.startsWith("XS"));
+    QCOMPARE(PrintTest::decodeQrCodes(PrintTest::pdfPageImage(pdf, 1, 200)), QStringList{number});
+    const QString text = PrintTest::pdfText(pdf);
+    QVERIFY(text.contains(number));
+    QCOMPARE(text.contains("本次积分"), member);
+    QCOMPARE(text.contains(QRegularExpression("本次积分：\\s*54\\n")), member);
+    QVERIFY(text.contains("谢谢惠顾"));
 }
 
 QTEST_MAIN(tst_SaleWindow)

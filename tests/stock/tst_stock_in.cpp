@@ -3,6 +3,9 @@
 #include "ledger_snapshot.h"
 #include "money_literal.h"
 #include "print_tables.h"
+#include "print_test_support.h"
+#include "print_window.h"
+#include "printing_module.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTimer>
@@ -132,6 +136,7 @@ private Q_SLOTS:
     void searchFragments_data();
     void searchFragments();
     void supplierComesFromThePicker();
+    void receiptOnPaper();
     void gridMenuAsksFirst();
 };
 
@@ -233,7 +238,7 @@ void tst_StockIn::postingWritesDocumentStockAndReceipt()
     QCOMPARE(receipt->header.value("内容1"), "青禾供货");
     QCOMPARE(receipt->header.value("内容2"), "9.00");
     QCOMPARE(receipt->header.value("内容3"), "20.00元");
-    QCOMPARE(receipt->header.value("内容6"), "6元");
+    QCOMPARE(receipt->header.value("内容6"), "6");
     QCOMPARE(receipt->header.value("内容7"), "200.00元");
     QCOMPARE(receipt->header.value("内容8"), "188.00元");
     QCOMPARE(receipt->header.value("内容9"), "188.00元");
@@ -500,6 +505,41 @@ void tst_StockIn::supplierComesFromThePicker()
     chooseSupplier(w, picker, {}, {});
     QCOMPARE(w.window.supplierId(), "DW002");
     QCOMPARE(w.box("GongHuoDanWeiEdit")->text(), "乙供货");
+}
+
+// The receipt names the supplier chosen, counts its quantity without a
+// currency and prints barcodes whole.
+void tst_StockIn::receiptOnPaper()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, "6901234567892", "婴儿配方奶粉一段", "150.00");
+    addProduct(fixture, "6923456789012", "纸尿裤 L 码", "60.00");
+    registerPrinting();
+    PrintTest::PdfPrinter printer(fixture.dataRoot());
+    PickerStub picker;
+    Window w;
+    chooseSupplier(w, picker, "DW001", "杭州贝乐供货有限公司");
+    w.scanCode("6901234567892");
+    w.scanCode("6923456789012");
+    w.setCell(0, DocumentGrid::QuantityColumn, "5");
+    w.setCell(1, DocumentGrid::QuantityColumn, "100");
+    PrintTest::whenModal<THXiTongDaYin>([](THXiTongDaYin *window) { QTest::keyClick(window, Qt::Key_F3); });
+    messages.queueAnswer(true);
+    w.post();
+
+    QCOMPARE(printer.files().size(), 1);
+    const QString pdf = printer.files().first();
+    const QString text = PrintTest::pdfText(pdf);
+    QVERIFY2(text.contains("供应商：杭州贝乐供货有限公司") && text.contains("供货单位：杭州贝乐供货有限公司"),
+             qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("合计数量：105\\s")), qPrintable(text));
+    QVERIFY(!text.contains("105元"));
+    QStringList words;
+    for (const PrintTest::PdfWord &word : PrintTest::pdfWords(pdf))
+        words << word.text;
+    for (const char *code : {"6901234567892", "6923456789012"})
+        QVERIFY2(words.contains(code), qPrintable(words.join(' ')));
 }
 
 void tst_StockIn::gridMenuAsksFirst()
