@@ -81,16 +81,17 @@ bool liesInside(const QWidget *widget)
     return !(cutAcross && own.right() > parent.right()) && !(cutDown && own.bottom() > parent.bottom());
 }
 
-// A control of a scroll area that lies past the area's visible part is not
-// seen without scrolling: the window does not fit.
+// A control of a scroll area that reaches below the area's visible part is
+// not seen without scrolling down: the window does not fit. (Across, a pane
+// folded to a sliver hides its controls on purpose.)
 bool needsScrolling(const QWidget *widget, const QWidget *window)
 {
     for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         const auto *area = qobject_cast<const QScrollArea *>(up);
         if (!area || !area->viewport()->isAncestorOf(widget))
             continue;
-        const QRect own(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
-        if (!area->viewport()->rect().contains(own))
+        const int bottom = widget->mapTo(area->viewport(), QPoint(0, widget->height() - 1)).y();
+        if (bottom > area->viewport()->rect().bottom())
             return true;
     }
     return false;

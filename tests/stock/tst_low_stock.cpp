@@ -166,7 +166,8 @@ void tst_LowStock::codeColumnShowsThirteenDigits()
     analyse(window, messages);
     QCOMPARE(listed(window), QStringList{"6901000000017"});
     const auto *list = window.findChild<QTableWidget *>("ListView1");
-    QVERIFY(list->columnWidth(2) >= list->sizeHintForColumn(2));
+    const QAbstractItemView *view = list;
+    QVERIFY(list->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 QTEST_MAIN(tst_LowStock)

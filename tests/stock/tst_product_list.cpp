@@ -258,7 +258,8 @@ void tst_ProductList::codeColumnShowsThirteenDigits()
     window.show();
     window.loadNow();
     QCOMPARE(shownCodes(window), QStringList{"6901000000017"});
-    QVERIFY(list(window)->columnWidth(2) >= list(window)->sizeHintForColumn(2));
+    const QAbstractItemView *view = list(window);
+    QVERIFY(list(window)->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 void tst_ProductList::onlyGrantedFunctionsRun_data()

@@ -185,7 +185,8 @@ void tst_StockMovements::lineCodesShowThirteenDigits()
     window.loadNow();
     select(window, number);
     QCOMPARE(lines(window)->item(0, 2)->text(), "6901000000017");
-    QVERIFY(lines(window)->columnWidth(2) >= lines(window)->sizeHintForColumn(2));
+    const QAbstractItemView *view = lines(window);
+    QVERIFY(lines(window)->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 void tst_StockMovements::deleteLeavesStockAndStatistics()
