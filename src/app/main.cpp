@@ -4,6 +4,7 @@
 #include "login_window.h"
 #include "main_window.h"
 #include "message_boxes.h"
+#include "window_fit.h"
 
 #include <QApplication>
 #include <QFont>
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     // Without an explicit CJK font the fallback depends on the user's locale.
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     installMessageBoxes();
+    WindowFit::install();
     registerAreas();
     // Qt's own buttons and dialogs ("是"/"否", file and print dialogs) in Chinese.
     QTranslator qtTexts;

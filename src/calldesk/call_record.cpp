@@ -33,6 +33,13 @@ ShopSettings storedSettings()
     return settings;
 }
 
+// A caller ID without a digit leaves no number; the call is stored with an
+// empty one, not NULL, so that the number search still lists it.
+QString storedNumber(const QString &number)
+{
+    return number.isNull() ? QStringLiteral("") : number;
+}
+
 } // namespace
 
 namespace CallRecords {
@@ -49,7 +56,7 @@ bool write(const QSqlDatabase &db, const CallRecord &record)
                        "LD_RiQi,LD_DianHuaLeiXing,LD_YeWuShiXiang,LD_ZhaiYao,LD_ZhongYaoDengJi,LD_ChuLiFangShi,"
                        "LD_TiXingRiQi,LD_TiXingShiJian,LD_ShiFouTiXing,LD_LuYinDiZhi,LD_YingPanXingXi) "
                        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {record.GongSiID, record.BanHao, record.LaiDianHaoMa, record.ShiJian, record.RiQi, record.DianHuaLeiXing,
+        {record.GongSiID, record.BanHao, storedNumber(record.LaiDianHaoMa), record.ShiJian, record.RiQi, record.DianHuaLeiXing,
          record.YeWuShiXiang, record.ZhaiYao, record.ZhongYaoDengJi, record.ChuLiFangShi, record.TiXingRiQi,
          record.TiXingShiJian, record.ShiFouTiXing, record.LuYinDiZhi, record.YingPanXingXi});
     query.finish();

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDockWidget>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,18 +44,23 @@ constexpr int SmallSize = 68;
 constexpr int DialWatchMilliseconds = 100;
 const QString DialTone = QStringLiteral("检测到拨号音");
 
+// In the order of the box's format numbers.
 const QStringList RecordFormats = {
-    QStringLiteral("BRI_WAV_FORMAT_DEFAULT (BRI_AUDIO_FORMAT_PCM8K16B)"),
-    QStringLiteral("BRI_WAV_FORMAT_ALAW8K (8k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_ULAW8K (8k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_IMAADPCM8K4B (4k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_PCM8K8B (8k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_PCM8K16B (16k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_MP38K8B (1.2k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_MP38K16B( 2.4k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_TM8K1B (1.5k/s)"),
-    QStringLiteral("BRI_WAV_FORMAT_GSM6108K(2.2k/s)"),
+    QStringLiteral("默认格式（PCM 8K 16位）"),
+    QStringLiteral("A律压缩 8K（8k/秒）"),
+    QStringLiteral("μ律压缩 8K（8k/秒）"),
+    QStringLiteral("IMA ADPCM 8K 4位（4k/秒）"),
+    QStringLiteral("PCM 8K 8位（8k/秒）"),
+    QStringLiteral("PCM 8K 16位（16k/秒）"),
+    QStringLiteral("MP3 8K 8位（1.2k/秒）"),
+    QStringLiteral("MP3 8K 16位（2.4k/秒）"),
+    QStringLiteral("TM 8K 1位（1.5k/秒）"),
+    QStringLiteral("GSM 6.10 8K（2.2k/秒）"),
 };
+
+// A caller ID may be longer than a file name can be: recording files carry
+// the call's key cut to this many characters.
+constexpr int LongestRecordingKey = 64;
 
 QString timeDisplayText()
 {
@@ -62,6 +70,11 @@ QString timeDisplayText()
 QString callKey(const QString &kind, const QString &number)
 {
     return kind + TextFormats::stamp() + QLatin1Char('_') + number;
+}
+
+QString recordingPath(const QString &callKey)
+{
+    return QDir(CallDeskSettings::recordingFolder()).filePath(callKey.left(LongestRecordingKey) + QStringLiteral(".wav"));
 }
 
 QString channelText(int channel)
@@ -150,6 +163,8 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
     m_box->setParent(this);
     m_recordings.fill(-1);
     publishSession();
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(owner))
+        dockInto(mainWindow);
     buildWindow();
     connect(m_box, &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
     m_dialWatch = new QTimer(this);
@@ -193,12 +208,15 @@ void TDHPT_DNBH::buildWindow()
     m_banner->setFixedSize(SmallSize, SmallSize);
     m_banner->hide();
     m_banner->installEventFilter(this);
-    FramelessWindow::dragBy(m_banner);
 
     m_full = new QWidget(this);
     m_full->setObjectName(QStringLiteral("PBeiJing"));
     m_full->installEventFilter(this);
-    FramelessWindow::dragBy(m_full);
+    // Docked, the window under the mouse is the host's main window.
+    if (!m_dock) {
+        FramelessWindow::dragBy(m_banner);
+        FramelessWindow::dragBy(m_full);
+    }
     auto *layout = new QVBoxLayout(m_full);
     auto *caption = new QLabel(QStringLiteral("电脑拨号"), m_full);
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -398,8 +416,25 @@ void TDHPT_DNBH::setSmall(bool small)
     }
 }
 
+// Beside the host's work area, which gives up the room, rather than over
+// its right edge (its search button, its paging).
+void TDHPT_DNBH::dockInto(QMainWindow *mainWindow)
+{
+    m_dock = new QDockWidget(mainWindow);
+    m_dock->setObjectName(QStringLiteral("DHPT_TingKao"));
+    m_dock->setWindowTitle(windowTitle());
+    m_dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_dock->setTitleBarWidget(new QWidget(m_dock));
+    m_dock->setWidget(this);
+    mainWindow->addDockWidget(Qt::RightDockWidgetArea, m_dock);
+    m_dock->show();
+}
+
+// A window of its own sits in the screen's bottom-right corner.
 void TDHPT_DNBH::dock()
 {
+    if (m_dock)
+        return;
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -588,7 +623,22 @@ void TDHPT_DNBH::onHandsetOnHook(int channel)
     // With no record pending the keypad composes numbers again.
     m_calls[channel].bohao.clear();
     StopchannelRecfile(channel);
+    discardWithoutCall(channel);
     ShowMsg(QStringLiteral("本地话机挂机"));
+}
+
+// The handset was lifted and put down without a call: no record will name
+// its recording or key, so neither is kept. A record that could not be
+// written keeps both for the next try.
+void TDHPT_DNBH::discardWithoutCall(int channel)
+{
+    CallState &state = m_calls[channel];
+    if (state.DengJi == QLatin1String("1"))
+        return;
+    if (!state.WeiZhi.isEmpty())
+        QFile::remove(state.WeiZhi);
+    state.WeiZhi.clear();
+    state.bianHao.clear();
 }
 
 void TDHPT_DNBH::onRinging(int channel, const QString &flag)
@@ -737,17 +787,20 @@ void TDHPT_DNBH::recordImage()
     startRecording(channel);
 }
 
+// One recording per call: a call that is answered, or dialled after the
+// handset was lifted, goes on in the recording begun before.
 void TDHPT_DNBH::startRecording(int channel)
 {
     if (channel < 0 || channel >= ChannelLimit) {
         refuseWithoutChannel();
         return;
     }
-    StopchannelRecfile(channel);
+    if (m_recordings[channel] > 0)
+        return;
     CallState &state = m_calls[channel];
     if (state.bianHao.isEmpty())
         state.bianHao = callKey(QStringLiteral("去电"), CallExchange::dialCharacters(m_dialBox->text().trimmed()));
-    state.WeiZhi = QDir(CallDeskSettings::recordingFolder()).filePath(state.bianHao + QStringLiteral(".wav"));
+    state.WeiZhi = recordingPath(state.bianHao);
     int flags = m_echo->isChecked() ? BoxCode::RecordingFlagEcho : 0;
     flags += m_gain->isChecked() ? BoxCode::RecordingFlagGain : 0;
     const int handle = m_box->startRecording(channel, m_format->currentIndex(), flags, state.WeiZhi.toLocal8Bit());

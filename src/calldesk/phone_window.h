@@ -13,9 +13,11 @@ class PhoneBox;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMainWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -45,7 +47,8 @@ struct CallDeskSession
 
 // The phone window "电脑拨号": watches the line through the phone box, shows
 // callers and tells the host about them, dials typed and requested numbers,
-// records calls and writes one call record per call.
+// records calls and writes one call record per call. A host main window
+// takes it in beside its work area; otherwise it is a window of its own.
 class TDHPT_DNBH : public QWidget
 {
     Q_OBJECT
@@ -100,6 +103,7 @@ private:
     void FormShow();
     void openDevice();
     void closeDevice();
+    void dockInto(QMainWindow *mainWindow);
     void dock();
 
     int selectedChannel() const;
@@ -112,6 +116,7 @@ private:
     void hangUp(const QString &idleText, const QString &failureText);
     void recordImage();
     void startRecording(int channel);
+    void discardWithoutCall(int channel);
     void refuse();
     void writeCallRecord(int channel);
 
@@ -131,6 +136,7 @@ private:
     QTimer *m_dialWatch = nullptr;
     bool m_shown = false;
 
+    QDockWidget *m_dock = nullptr;   // when the host is a main window
     QWidget *m_full = nullptr;
     QLabel *m_banner = nullptr;
     QTabWidget *m_tabs = nullptr;

@@ -21,15 +21,12 @@ QString readText(const QString &path)
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QPixmap picture(const char *key, const QString &shipped)
+QPixmap picture(const char *key)
 {
     const QString file = setting(key);
-    if (!file.isEmpty()) {
-        const QPixmap chosen(QDir::isAbsolutePath(file) ? file : AppPaths::dataFile(file));
-        if (!chosen.isNull())
-            return chosen;
-    }
-    return QPixmap(shipped);
+    if (file.isEmpty())
+        return {};
+    return QPixmap(QDir::isAbsolutePath(file) ? file : AppPaths::dataFile(file));
 }
 
 void openAddress(const QString &address)
@@ -46,11 +43,17 @@ VendorContact VendorContact::current()
     contact.name = setting("Name", QStringLiteral("青禾软件服务中心"));
     contact.telephone = setting("Telephone");
     contact.serviceTelephone = setting("ServiceTelephone");
-    contact.website = setting("Website", QStringLiteral("https://www.example.com/"));
-    contact.email = setting("Email", QStringLiteral("service@example.com"));
-    contact.chat = setting("Chat", QStringLiteral("https://www.example.com/contact"));
-    contact.helpPage = setting("HelpPage", QStringLiteral("https://www.example.com/help"));
+    contact.website = setting("Website");
+    contact.email = setting("Email");
+    contact.chat = setting("Chat");
+    contact.helpPage = setting("HelpPage");
     return contact;
+}
+
+bool VendorContact::reachable() const
+{
+    return !telephone.isEmpty() || !serviceTelephone.isEmpty() || !website.isEmpty() || !email.isEmpty()
+           || !chat.isEmpty();
 }
 
 QString VendorContact::licenceText()
@@ -66,12 +69,12 @@ QString VendorContact::licenceText()
 
 QPixmap VendorContact::officialAccountPicture()
 {
-    return picture("OfficialAccountPicture", QStringLiteral(":/pictures/qr_official.png"));
+    return picture("OfficialAccountPicture");
 }
 
 QPixmap VendorContact::salesPicture()
 {
-    return picture("SalesPicture", QStringLiteral(":/pictures/qr_sales.png"));
+    return picture("SalesPicture");
 }
 
 QString VendorContact::description() const
@@ -80,6 +83,7 @@ QString VendorContact::description() const
     if (!serviceTelephone.isEmpty())
         parts << QStringLiteral("服务电话：") + serviceTelephone;
     parts << website;
+    parts.removeAll(QString());
     return parts.join(QStringLiteral("  "));
 }
 

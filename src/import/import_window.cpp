@@ -162,8 +162,11 @@ QFrame *ImportWindow::buildWaitingPanel()
 void ImportWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && m_kind.hasTree() && m_tree->topLevelItemCount() == 0)
-        m_startTimer.start();
+    // Once per opening: an empty tree's message must not come back each time the page is brought forward.
+    if (event->spontaneous() || !m_kind.hasTree() || m_treeRequested)
+        return;
+    m_treeRequested = true;
+    m_startTimer.start();
 }
 
 void ImportWindow::loadTree()

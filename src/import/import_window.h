@@ -60,6 +60,7 @@ private:
     QHash<qint64, StagedRow> m_staged;
     bool m_running = false;
     bool m_cancel = false;
+    bool m_treeRequested = false;
 
     QTimer m_startTimer;
     QWidget *m_mainArea = nullptr;

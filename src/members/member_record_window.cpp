@@ -414,8 +414,10 @@ void THKeHuHuiYuanXiangXi::clearEntries()
     m_balance->setText(QStringLiteral("0"));
     m_status->setText(QStringLiteral("正常"));
     const QDate today = TextFormats::currentDateTime().date();
-    for (QDateEdit *box : {m_birthday, m_expiry, m_registered})
+    for (QDateEdit *box : {m_birthday, m_registered})
         box->setDate(today);
+    // No expiry unless one is chosen: a new member's stored balance stays spendable.
+    m_expiry->setDate(NoDate);
 }
 
 void THKeHuHuiYuanXiangXi::proposeNumber()

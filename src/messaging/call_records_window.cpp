@@ -90,9 +90,10 @@ THTongHuaJiLuGuanLi::THTongHuaJiLuGuanLi(QWidget *parent)
     setPaneReopenWidth(298);
     searchPane()->addTab(buildSearchPage(), QStringLiteral("记录查询"));
     searchPane()->addTab(buildKindPage(), QStringLiteral("记录类型"));
+    addBelowList(buildNotesTab());
+    // The last row holds the status line and the paging bar.
     auto *outer = static_cast<QVBoxLayout *>(layout());
-    outer->insertWidget(2, buildNotesTab());
-    if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(3)->layout()))
+    if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout()))
         bottom->insertWidget(1, buildPlaybackBar());
     buildToolBar();
     connect(list(), &QTableWidget::itemSelectionChanged, this, &THTongHuaJiLuGuanLi::selectionChanged);

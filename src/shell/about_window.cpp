@@ -24,19 +24,20 @@ THGuanYu::THGuanYu(QWidget *parent)
     m_version->setObjectName(QStringLiteral("Label11"));
     m_version->setStyleSheet(QStringLiteral("color: #6f7d78;"));
 
-    const VendorContact vendor = VendorContact::current();
-    auto *contact = new QWidget;
-    auto *contactLayout = new QVBoxLayout(contact);
-    contactLayout->addWidget(createContactPanel(vendor));
-    contactLayout->addStretch();
-
     auto *licence = new QPlainTextEdit(VendorContact::licenceText());
     licence->setObjectName(QStringLiteral("MXieYi"));
     licence->setReadOnly(true);
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(contact, QStringLiteral("联系我们"));
+    const VendorContact vendor = VendorContact::current();
+    if (vendor.reachable()) {
+        m_contact = new QWidget;
+        auto *contactLayout = new QVBoxLayout(m_contact);
+        contactLayout->addWidget(createContactPanel(vendor));
+        contactLayout->addStretch();
+        m_pages->addTab(m_contact, QStringLiteral("联系我们"));
+    }
     m_pages->addTab(licence, QStringLiteral("软件许可使用协议"));
 
     auto *close = new QPushButton(QStringLiteral("关闭"));
@@ -55,5 +56,5 @@ void THGuanYu::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_title->setText(session().MingCheng);
     m_version->setText(QStringLiteral("版本：") + session().BanBen);
-    m_pages->setCurrentIndex(s == QLatin1String("1") ? 0 : 1);
+    m_pages->setCurrentIndex(s == QLatin1String("1") && m_contact ? 0 : m_pages->count() - 1);
 }

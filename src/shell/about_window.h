@@ -5,7 +5,8 @@
 class QLabel;
 class QTabWidget;
 
-// "关于": the vendor's contact details and the licence agreement.
+// "关于": the vendor's contact details, when the vendor is reachable, and
+// the licence agreement.
 class THGuanYu : public QDialog
 {
     Q_OBJECT
@@ -13,7 +14,7 @@ class THGuanYu : public QDialog
 public:
     explicit THGuanYu(QWidget *parent = nullptr);
 
-    // "1" opens the contact page, anything else the agreement page.
+    // "1" opens the contact page where there is one, anything else the agreement page.
     QString s;
 
 protected:
@@ -21,6 +22,7 @@ protected:
 
 private:
     QTabWidget *m_pages = nullptr;
+    QWidget *m_contact = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_version = nullptr;
 };

@@ -14,8 +14,11 @@ namespace {
 
 constexpr int FadeMilliseconds = 1000;
 
+// Nothing for a picture that is not configured.
 QWidget *qrPicture(const QString &name, const QPixmap &picture, const QString &caption)
 {
+    if (picture.isNull())
+        return nullptr;
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,16 +63,19 @@ THTuiChu::THTuiChu(QWidget *parent)
 
     auto *heading = new QLabel(QStringLiteral("感谢您的使用，期待再次为您服务"));
     heading->setObjectName(QStringLiteral("heading"));
-    const VendorContact vendor = VendorContact::current();
-    auto *pictures = new QHBoxLayout;
-    pictures->addWidget(qrPicture(QStringLiteral("IGongZhongHao"), VendorContact::officialAccountPicture(),
-                                  QStringLiteral("公司公众号")));
-    pictures->addWidget(qrPicture(QStringLiteral("IXiaoShou"), VendorContact::salesPicture(),
-                                  QStringLiteral("销售微信")));
-
     auto *middle = new QHBoxLayout;
-    middle->addWidget(createContactPanel(vendor), 1);
-    middle->addLayout(pictures);
+    const VendorContact vendor = VendorContact::current();
+    if (vendor.reachable())
+        middle->addWidget(createContactPanel(vendor), 1);
+    else
+        middle->addStretch();
+    const QList<QWidget *> pictures = {
+        qrPicture(QStringLiteral("IGongZhongHao"), VendorContact::officialAccountPicture(), QStringLiteral("公司公众号")),
+        qrPicture(QStringLiteral("IXiaoShou"), VendorContact::salesPicture(), QStringLiteral("销售微信"))};
+    for (QWidget *picture : pictures) {
+        if (picture)
+            middle->addWidget(picture);
+    }
 
     m_close = new QPushButton(QStringLiteral("退出系统"));
     m_close->setObjectName(QStringLiteral("IGuanBi"));

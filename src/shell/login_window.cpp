@@ -278,15 +278,7 @@ void THDengLu::buildControls()
     m_version->setObjectName(QStringLiteral("BanBen"));
     m_version->setGeometry(28, 432, 400, 20);
 
-    const VendorContact vendor = VendorContact::current();
-    auto *website = linkButton(QStringLiteral("LWangZhan"), vendor.website, this);
-    website->setGeometry(640, 428, 230, 24);
-    website->setToolTip(QStringLiteral("公司网站"));
-    if (!vendor.serviceTelephone.isEmpty()) {
-        auto *telephone = new QLabel(QStringLiteral("服务电话：") + vendor.serviceTelephone, this);
-        telephone->setObjectName(QStringLiteral("vendorLine"));
-        telephone->setGeometry(460, 430, 170, 20);
-    }
+    addVendorLines();
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("DengLuTiao"));
@@ -307,8 +299,24 @@ void THDengLu::buildControls()
     connect(recover, &QPushButton::clicked, this, &THDengLu::recoverPassword);
     connect(keyboardButton, &QPushButton::clicked, m_keyboard, &TRuanJianPan::toggle);
     connect(settingsButton, &QPushButton::clicked, this, &THDengLu::openServerSettings);
-    connect(website, &QPushButton::clicked, this, [] { VendorContact::current().openWebsite(); });
     connect(this, &THDengLu::showing, title, [title] { title->setText(session().MingCheng); });
+}
+
+// Only what the workstation configured: no line points to a placeholder.
+void THDengLu::addVendorLines()
+{
+    const VendorContact vendor = VendorContact::current();
+    if (!vendor.website.isEmpty()) {
+        auto *website = linkButton(QStringLiteral("LWangZhan"), vendor.website, this);
+        website->setGeometry(640, 428, 230, 24);
+        website->setToolTip(QStringLiteral("公司网站"));
+        connect(website, &QPushButton::clicked, this, [vendor] { vendor.openWebsite(); });
+    }
+    if (!vendor.serviceTelephone.isEmpty()) {
+        auto *telephone = new QLabel(QStringLiteral("服务电话：") + vendor.serviceTelephone, this);
+        telephone->setObjectName(QStringLiteral("vendorLine"));
+        telephone->setGeometry(460, 430, 170, 20);
+    }
 }
 
 void THDengLu::showEvent(QShowEvent *event)

@@ -64,6 +64,7 @@ protected:
 
 private:
     void buildControls();
+    void addVendorLines();
     void loginPressed();
     void startAttempt();
     void attemptDone();

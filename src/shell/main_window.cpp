@@ -111,6 +111,18 @@ QString calculatorProgram()
 #endif
 }
 
+// The vendor address a link command opens; empty when the workstation has none.
+QString linkAddress(const VendorContact &vendor, const QString &command)
+{
+    if (command == u"公司网站")
+        return vendor.website;
+    if (command == u"联系我们")
+        return vendor.chat;
+    if (command == u"系统帮助")
+        return vendor.helpPage;
+    return {};
+}
+
 const char16_t *text(const QString &value)
 {
     return reinterpret_cast<const char16_t *>(value.utf16());
@@ -148,6 +160,7 @@ TQH::TQH(QWidget *parent)
 
     addCommands();
     buildMenu();
+    disableUnconfiguredLinks();
     auto *middle = new QHBoxLayout;
     middle->setSpacing(0);
     middle->addWidget(buildSideButtons());
@@ -253,6 +266,16 @@ void TQH::addCommands()
     };
 }
 
+// Menu entries to vendor addresses the workstation has not configured would lead nowhere.
+void TQH::disableUnconfiguredLinks()
+{
+    const VendorContact vendor = VendorContact::current();
+    for (const QString &command : {QStringLiteral("公司网站"), QStringLiteral("联系我们"), QStringLiteral("系统帮助")}) {
+        if (QAction *action = m_menuActions.value(command))
+            action->setEnabled(!linkAddress(vendor, command).isEmpty());
+    }
+}
+
 QToolButton *TQH::commandButton(const PictureButton &button, int iconSize)
 {
     QToolButton *tool = pictureButton(QLatin1String(button.name), QString::fromUtf8(button.hint),
@@ -297,8 +320,13 @@ QWidget *TQH::buildTopBand()
         {"ILianXi", "联系我们", "话", QColor(0xe08a5b), ""},
         {"IBangZhu", "帮助中心", "帮", QColor(0x8a6fbf), "系统帮助"},
     }};
-    for (const PictureButton &link : links)
-        top->addWidget(commandButton(link, 32));
+    const VendorContact vendor = VendorContact::current();
+    for (const PictureButton &link : links) {
+        QToolButton *button = commandButton(link, 32);
+        const QString command = QString::fromUtf8(link.command);
+        button->setHidden(command.isEmpty() ? !vendor.reachable() : linkAddress(vendor, command).isEmpty());
+        top->addWidget(button);
+    }
 
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("Panel4"));
@@ -372,6 +400,10 @@ QWidget *TQH::buildWorkArea()
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setDocumentMode(true);
+    // Hidden while locked, the work area keeps its room: the button column beside it stays put.
+    QSizePolicy policy = m_pages->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_pages->setSizePolicy(policy);
     auto *welcome = new WelcomePage;
     connect(welcome, &WelcomePage::cardClicked, this, &TQH::triggerMenu);
     m_pages->addTab(welcome, QStringLiteral("欢迎使用"));
@@ -408,7 +440,11 @@ QWidget *TQH::buildStatusBar()
     m_backup = new AutomaticBackup(backupStatus, this);
     layout->addStretch();
     const VendorContact vendor = VendorContact::current();
-    auto *vendorLine = new QLabel(QStringLiteral("技术支持：") + vendor.name + QStringLiteral("  ") + vendor.website);
+    if (!vendor.reachable())
+        return bar;
+    QStringList support{vendor.name, vendor.website};
+    support.removeAll(QString());
+    auto *vendorLine = new QLabel(QStringLiteral("技术支持：") + support.join(QStringLiteral("  ")));
     vendorLine->setObjectName(QStringLiteral("vendorLine"));
     layout->addWidget(vendorLine);
     return bar;

@@ -85,6 +85,7 @@ protected:
 private:
     void addCommands();
     void buildMenu();
+    void disableUnconfiguredLinks();
     void addMenuEntry(QMenu *menu, const MenuEntry &entry);
     void runMenuEntry(const MenuEntry &entry);
     QWidget *buildTopBand();

@@ -81,7 +81,7 @@ QWidget *THXiTongJiBenPeiZhi::buildListPage()
 {
     m_colours = new QCheckBox(QStringLiteral("开启数据条美化"));
     m_colours->setObjectName(QStringLiteral("CheckBox1"));
-    m_rowsPerPage = new QLineEdit(QStringLiteral("20"));
+    m_rowsPerPage = new QLineEdit;
     m_rowsPerPage->setObjectName(QStringLiteral("Edit1"));
     m_rowsPerPage->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_rowsPerPage));
@@ -111,17 +111,26 @@ void THXiTongJiBenPeiZhi::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &QDialog::reject);
 }
 
+// Where nothing valid is stored the program runs on its own values: the
+// boxes start from what is in force and take what is stored over it.
 bool THXiTongJiBenPeiZhi::load()
 {
     QSqlQuery query(TTData::instance().Bdata());
     if (!Sql::exec(query, QStringLiteral("SELECT C_BiaoTi,C_PeiZhi1,I_ShuLiang FROM QH_XiTongPeiZhi_SJB "
                                          "ORDER BY ID LIMIT 1")))
         return false;
+    const Session &inForce = session();
+    m_title->setEditText(inForce.MingCheng);
+    m_colours->setChecked(inForce.XianShi == Yes);
+    m_rowsPerPage->setText(QString::number(inForce.Xing_shu));
     if (!query.next())
         return true;
-    m_title->setEditText(query.value(0).toString().trimmed());
+    const QString title = query.value(0).toString().trimmed();
+    if (!title.isEmpty())
+        m_title->setEditText(title);
     m_colours->setChecked(query.value(1).toString() == Yes);
-    m_rowsPerPage->setText(query.value(2).toString().trimmed());
+    if (const int rows = query.value(2).toString().trimmed().toInt(); rows > 0)
+        m_rowsPerPage->setText(QString::number(rows));
     return true;
 }
 

@@ -43,7 +43,7 @@ THKuCunChanPinYuJing::THKuCunChanPinYuJing(QWidget *parent)
                QStringLiteral("TJ_ID,TJ_BianHao,TJ_MingCheng,TJ_GuiGe,TJ_DanWei,TJ_DanJia,TJ_ShuLiang,TJ_HeJi,"
                               "TJ_ShuoMing,TJ_ShiJian"),
                LowStock::Table, QStringLiteral("TJ_ID desc"), LowStock::Table});
-    setColumns({{QStringLiteral("编号"), 90, QStringLiteral("TJ_BianHao")},
+    setColumns({{QStringLiteral("编号"), productCodeWidth(), QStringLiteral("TJ_BianHao")},
                 {QStringLiteral("名称"), 150, QStringLiteral("TJ_MingCheng")},
                 {QStringLiteral("规格"), 80, QStringLiteral("TJ_GuiGe")},
                 {QStringLiteral("单位"), 50, QStringLiteral("TJ_DanWei")},

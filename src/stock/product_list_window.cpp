@@ -40,7 +40,8 @@ constexpr int UnitColumn = 5;
 constexpr int PriceColumn = 6;
 constexpr int QuantityColumn = 7;
 constexpr int DescriptionColumn = 8;
-constexpr int DescriptionWidthTaken = 688;
+// What the columns other than the code and the description take, with the list's frame and scroll bar.
+constexpr int OtherColumnsWidth = 598;
 const QList<int> ListedColumns = {2, 3, 4, 5, 6, 7, 8};
 const QSize StoredPicture(480, 680);
 
@@ -67,7 +68,7 @@ THChanPinXinXiGuanLi::THChanPinXinXiGuanLi(QWidget *parent)
     setKeyColumn(CodeColumn);
     setSource({QStringLiteral("CP_ID"), QStringLiteral("CP_ID,") + Columns, ProductRecords::Table,
                QStringLiteral("CP_ID desc"), ProductRecords::Table});
-    setColumns({{QStringLiteral("编号"), 90, QStringLiteral("CP_BianHao")},
+    setColumns({{QStringLiteral("编号"), productCodeWidth(), QStringLiteral("CP_BianHao")},
                 {QStringLiteral("名称"), 160, QStringLiteral("CP_MingCheng")},
                 {QStringLiteral("规格"), 90, QStringLiteral("CP_GuiGe")},
                 {QStringLiteral("单位"), 60, QStringLiteral("CP_DanWei")},
@@ -173,7 +174,8 @@ void THChanPinXinXiGuanLi::buildToolBar()
 void THChanPinXinXiGuanLi::resizeEvent(QResizeEvent *event)
 {
     ListWindow::resizeEvent(event);
-    list()->setColumnWidth(DescriptionColumn, std::max(120, list()->width() - DescriptionWidthTaken));
+    list()->setColumnWidth(DescriptionColumn,
+                           std::max(120, list()->width() - OtherColumnsWidth - productCodeWidth()));
 }
 
 void THChanPinXinXiGuanLi::textSearch()

@@ -26,6 +26,7 @@
 #include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +48,8 @@ const NumberField NumberFields[] = {
     {"CP_XiaXian", "库存下限", "请输入库存下限"}, {"CP_JiFen", "积分", "请输入积分"},
 };
 constexpr int QuantityIndex = 3;
+// A product name of this many Chinese characters shows whole in its box.
+constexpr int ShownNameCharacters = 18;
 
 QByteArray placeholderPicture()
 {
@@ -92,6 +95,8 @@ void THChanPinXiangXiXinXi::buildControls()
 {
     m_code = edit(QStringLiteral("Edit2"));
     m_name = edit(QStringLiteral("Edit3"));
+    m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(ShownNameCharacters, u'宝'))
+                            + 2 * m_name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
     m_shortCode = edit(QStringLiteral("Edit4"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &name) { m_shortCode->setText(HZtoPY(name)); });
     m_size = new QComboBox;

@@ -64,7 +64,7 @@ THKuCunBianDongQingKuang::THKuCunBianDongQingKuang(QWidget *parent)
     });
     searchPane()->addTab(buildSearchPage(), QStringLiteral("查询"));
     buildToolBar();
-    static_cast<QVBoxLayout *>(layout())->insertWidget(2, buildLinesPanel());
+    addBelowList(buildLinesPanel());
     connect(list(), &QTableWidget::itemSelectionChanged, this, &THKuCunBianDongQingKuang::documentSelected);
 }
 
@@ -113,6 +113,7 @@ QWidget *THKuCunBianDongQingKuang::buildLinesPanel()
     m_lines->verticalHeader()->hide();
     m_lines->horizontalHeader()->setStretchLastSection(true);
     m_lines->setColumnWidth(1, 40);
+    m_lines->setColumnWidth(2, productCodeWidth());
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListRows::sortByText(m_lines, column); });
     m_linesStatus = new QLabel(QStringLiteral("系统提示"));

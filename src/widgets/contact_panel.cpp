@@ -35,11 +35,14 @@ QWidget *createContactPanel(const VendorContact &vendor, QWidget *parent)
         form->addRow(QStringLiteral("联系电话："), new QLabel(vendor.telephone));
     if (!vendor.serviceTelephone.isEmpty())
         form->addRow(QStringLiteral("服务电话："), new QLabel(vendor.serviceTelephone));
-    form->addRow(QStringLiteral("公司网站："),
-                 link(QStringLiteral("LWangZhi"), vendor.website, [vendor] { vendor.openWebsite(); }));
-    form->addRow(QStringLiteral("电子邮件："),
-                 link(QStringLiteral("LYouXiang"), vendor.email, [vendor] { vendor.openEmail(); }));
-    form->addRow(QStringLiteral("在线咨询："),
-                 link(QStringLiteral("LLianXi"), vendor.chat, [vendor] { vendor.openChat(); }));
+    if (!vendor.website.isEmpty())
+        form->addRow(QStringLiteral("公司网站："),
+                     link(QStringLiteral("LWangZhi"), vendor.website, [vendor] { vendor.openWebsite(); }));
+    if (!vendor.email.isEmpty())
+        form->addRow(QStringLiteral("电子邮件："),
+                     link(QStringLiteral("LYouXiang"), vendor.email, [vendor] { vendor.openEmail(); }));
+    if (!vendor.chat.isEmpty())
+        form->addRow(QStringLiteral("在线咨询："),
+                     link(QStringLiteral("LLianXi"), vendor.chat, [vendor] { vendor.openChat(); }));
     return panel;
 }

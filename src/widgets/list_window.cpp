@@ -11,6 +11,7 @@
 #include "text_formats.h"
 #include "window_opening.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -172,13 +173,18 @@ void ListWindow::buildLayout()
 
 // The tool bar spans the window above the search pane and the list, unless
 // the list sits in a "详细" tab beside other tabs; then the tool bar, status
-// line and paging bar go into that tab with it.
+// line and paging bar go into that tab with it. Panels below the list leave
+// the search pane its full height.
 void ListWindow::arrange()
 {
     delete layout();
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
     bottom->addWidget(m_pagingBar);
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(m_list, 1);
+    for (QWidget *panel : std::as_const(m_belowList))
+        listColumn->addWidget(panel);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(m_searchPaneHolder);
@@ -188,7 +194,7 @@ void ListWindow::arrange()
     if (!m_detailTabs || m_toolBarAboveTabs)
         layout->addWidget(m_toolBar);
     if (!m_detailTabs) {
-        body->addWidget(m_list, 1);
+        body->addLayout(listColumn, 1);
         layout->addLayout(body, 1);
         layout->addLayout(bottom);
         return;
@@ -199,12 +205,18 @@ void ListWindow::arrange()
     detailLayout->setContentsMargins(2, 2, 2, 2);
     if (!m_toolBarAboveTabs)
         detailLayout->addWidget(m_toolBar);
-    detailLayout->addWidget(m_list, 1);
+    detailLayout->addLayout(listColumn, 1);
     detailLayout->addLayout(bottom);
     m_detailTabs->insertTab(0, detail, QStringLiteral("详细"));
     m_detailTabs->setCurrentIndex(0);
     body->addWidget(m_detailTabs, 1);
     layout->addLayout(body, 1);
+}
+
+void ListWindow::addBelowList(QWidget *panel)
+{
+    m_belowList << panel;
+    arrange();
 }
 
 QTabWidget *ListWindow::detailTabs()
@@ -287,6 +299,13 @@ QCalendarWidget *ListWindow::searchCalendar()
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     return calendar;
+}
+
+int ListWindow::productCodeWidth()
+{
+    // The cell's text margins and grid line come on top of the digits.
+    constexpr int CellPadding = 16;
+    return QFontMetrics(QApplication::font("QTableWidget")).horizontalAdvance(QString(13, u'8')) + CellPadding;
 }
 
 void ListWindow::setLeftPaneWidth(int width)

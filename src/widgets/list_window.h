@@ -67,6 +67,8 @@ public:
 
     // The search pane's month calendar, set to today: compact enough for the pane.
     static QCalendarWidget *searchCalendar();
+    // A column width that shows a 13-digit product code (EAN-13) whole.
+    static int productCodeWidth();
 
 protected:
     void setSource(const ListSource &source) { m_source = source; }
@@ -92,6 +94,8 @@ protected:
     void setPickerLayout(const QString &unit);
 
     QTabWidget *searchPane() const { return m_searchTabs; }
+    // Before detailTabs(): a panel between the list and the status line, as wide as the list.
+    void addBelowList(QWidget *panel);
     // Moves the tool bar, list, status line and paging bar into a tab "详细"
     // of a tab area right of the search pane and returns the area, for the
     // window's other tabs. The first call builds it.
@@ -216,6 +220,7 @@ private:
     QWidget *m_searchPaneHolder = nullptr;
     QTabWidget *m_searchTabs = nullptr;
     QTabWidget *m_detailTabs = nullptr;
+    QList<QWidget *> m_belowList;
     QToolButton *m_paneToggle = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_exitAction = nullptr;

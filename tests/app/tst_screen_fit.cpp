@@ -1,9 +1,12 @@
 #include "areas.h"
 #include "login_window.h"
 #include "main_window.h"
+#include "report_designer.h"
+#include "report_preview.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "window_fit.h"
 #include "window_opening.h"
 #include "window_registry.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -77,6 +81,22 @@ bool liesInside(const QWidget *widget)
     return !(cutAcross && own.right() > parent.right()) && !(cutDown && own.bottom() > parent.bottom());
 }
 
+// A control of a scroll area that reaches below the area's visible part is
+// not seen without scrolling down: the window does not fit. (Across, a pane
+// folded to a sliver hides its controls on purpose.)
+bool needsScrolling(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        const auto *area = qobject_cast<const QScrollArea *>(up);
+        if (!area || !area->viewport()->isAncestorOf(widget))
+            continue;
+        const int bottom = widget->mapTo(area->viewport(), QPoint(0, widget->height() - 1)).y();
+        if (bottom > area->viewport()->rect().bottom())
+            return true;
+    }
+    return false;
+}
+
 QString describe(const QWidget *widget)
 {
     QString text = QString::fromLatin1(widget->metaObject()->className());
@@ -89,13 +109,23 @@ QString describe(const QWidget *widget)
     return text;
 }
 
-QStringList faults(QWidget *window)
+// A page wider or taller than the main window's room grows the main window
+// past the screen; a window of its own needs room for its frame as well.
+QStringList sizeFaults(const QWidget *top, bool ownWindow)
 {
-    QStringList found;
-    // A page wider or taller than the main window's room grows the main window past the screen.
-    const QWidget *top = window->window();
-    if (top->width() > Screen.width() || top->height() > Screen.height())
-        found << QStringLiteral("window %1×%2").arg(top->width()).arg(top->height());
+    const bool framed = ownWindow && !top->windowFlags().testFlag(Qt::FramelessWindowHint);
+    const QSize needed = top->size() + (framed ? WindowFit::FrameAllowance : QSize());
+    if (needed.width() <= Screen.width() && needed.height() <= Screen.height())
+        return {};
+    return {QStringLiteral("window %1×%2%3")
+                .arg(top->width())
+                .arg(top->height())
+                .arg(framed ? QStringLiteral(" with its frame") : QString())};
+}
+
+QStringList faults(QWidget *window, bool ownWindow)
+{
+    QStringList found = sizeFaults(window->window(), ownWindow);
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (!widget->isVisible() || widget->window() != window->window() || !isControl(widget)
@@ -103,6 +133,8 @@ QStringList faults(QWidget *window)
             continue;
         if (!liesInside(widget))
             found << describe(widget) + QStringLiteral(" outside its parent");
+        else if (needsScrolling(widget, window))
+            found << describe(widget) + QStringLiteral(" needs scrolling");
         // A size the window chose on purpose (a narrow pick button, a status
         // text that wraps in whatever room is left) is not squashed.
         const QSize least = widget->minimumSizeHint();
@@ -133,6 +165,8 @@ private Q_SLOTS:
     void initTestCase();
     void everyWindowFits_data();
     void everyWindowFits();
+    void printingWindowsFitWithTheirFrame_data();
+    void printingWindowsFitWithTheirFrame();
 
 private:
     std::unique_ptr<ShopFixture> m_fixture;
@@ -183,8 +217,32 @@ void tst_ScreenFit::everyWindowFits()
         delete window;
         QSKIP("closed itself on opening without its fields");
     }
-    const QStringList found = faults(shown);
+    const QStringList found = faults(shown, dialog);
     delete window;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void tst_ScreenFit::printingWindowsFitWithTheirFrame_data()
+{
+    QTest::addColumn<bool>("designer");
+    QTest::newRow("print preview") << false;
+    QTest::newRow("template designer") << true;
+}
+
+// Opened from the printing windows rather than the registry; they ask for
+// more than a 1366×768 screen has.
+void tst_ScreenFit::printingWindowsFitWithTheirFrame()
+{
+    QFETCH(bool, designer);
+    ScriptedMessages messages;
+    std::unique_ptr<QDialog> window;
+    if (designer)
+        window = std::make_unique<THDaYinMoBanSheJi>(QStringLiteral("会员信息详细"), m_main.get());
+    else
+        window = std::make_unique<ReportPreviewDialog>(nullptr, QStringLiteral("会员信息详细"), m_main.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QStringList found = sizeFaults(window.get(), true);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }
 
@@ -199,6 +257,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    WindowFit::install();
     tst_ScreenFit test;
     return QTest::qExec(&test, argc, argv);
 }

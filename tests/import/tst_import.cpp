@@ -20,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void stagingNeedsEveryColumn();
     void olderStagingTableGainsTheRowNumber();
     void importNeedsACategory();
+    void emptyTreeIsToldOncePerOpening_data();
+    void emptyTreeIsToldOncePerOpening();
     void nothingHalfImported_data();
     void nothingHalfImported();
     void membersGetTheirNameAsHashedPassword();
@@ -407,6 +410,35 @@ void tst_Import::importNeedsACategory()
     QCOMPARE(m_messages->texts(), QStringList{kind.noCategoryText});
     QVERIFY(window->findChild<QWidget *>("DengDai")->isHidden());
     QCOMPARE(count(kind), 0);
+}
+
+void tst_Import::emptyTreeIsToldOncePerOpening_data()
+{
+    QTest::addColumn<QString>("className");
+    for (const ImportKind *kind : ImportKinds::all()) {
+        if (kind->hasTree())
+            QTest::newRow(qPrintable(kind->className)) << kind->className;
+    }
+}
+
+// Docked as a page, the window is shown again each time its tab comes to the front.
+void tst_Import::emptyTreeIsToldOncePerOpening()
+{
+    QFETCH(QString, className);
+    QTabWidget pages;
+    pages.addTab(new QWidget, "欢迎使用");
+    auto *window = static_cast<ImportWindow *>(WindowOpening::create(className, {}, &pages));
+    pages.addTab(window, window->kind().windowName);
+    pages.show();
+    pages.setCurrentWidget(window);
+    const QStringList told{window->kind().emptyTreeText};
+    QTRY_COMPARE(m_messages->texts(), told);
+    for (int i = 0; i < 3; ++i) {
+        pages.setCurrentIndex(0);
+        pages.setCurrentWidget(window);
+    }
+    QTest::qWait(500);
+    QCOMPARE(m_messages->texts(), told);
 }
 
 void tst_Import::nothingHalfImported_data()

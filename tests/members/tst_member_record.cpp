@@ -155,6 +155,8 @@ void tst_MemberRecord::addStoresANewMember()
     QCOMPARE(column(fixture, "KH_LaiYuan", number).toString(), "系统");
     QCOMPARE(column(fixture, "KH_ZhuangTai", number).toString(), "正常");
     QCOMPARE(column(fixture, "KH_DangQianYuCun", number).toDouble(), 0.0);
+    // No expiry unless one is chosen: the stored balance stays spendable after today.
+    QVERIFY(column(fixture, "KH_YouXiaoQiXian", number).isNull());
     QVERIFY(!column(fixture, "KH_XiangPian", number).toByteArray().isEmpty());
     QCOMPARE(fixture.value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_CaoZuoQingKuang=? AND "
                            "JL_ShuoMing=?",

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void sameNameLogsInTheFirstMatchingRow();
     void enterMovesOnAndLogsInFromThePassword();
     void lockAndLoginAsAnotherUserReplacesTheState();
+    void lockKeepsTheButtonColumnInPlace();
     void firstStartCreatesTheAdministrator();
     void failedConnectionOpensTheServerSettings();
     void otherSchemaVersions_data();
@@ -265,6 +266,30 @@ void tst_Login::lockAndLoginAsAnotherUserReplacesTheState()
     QCOMPARE(rig.mainWindow.findChild<QLabel *>("LCaoZuoYuan")->text(), "员工编号：YG003    操作员工：李四");
     QCOMPARE(rig.login.failedAttempts(), 1);
     QCOMPARE(rig.logRows("操作员工系统登陆"), 3);
+}
+
+// Behind the login card the work area is hidden; what stays in view stays where it was.
+void tst_Login::lockKeepsTheButtonColumnInPlace()
+{
+    LoginRig rig;
+    rig.addEmployee("YG002", "张三", "secret");
+    rig.mainWindow.resize(1366, 728);
+    QTimer::singleShot(0, &rig.login, [&] { rig.attempt("张三", "secret"); });
+    rig.mainWindow.show();
+    QTRY_COMPARE(session().CaoZuoYuanID, "YG002");
+    QTRY_VERIFY(!rig.login.isVisible());
+    const QWidget *column = rig.mainWindow.findChild<QWidget *>("Panel3");
+    const QRect unlocked = column->geometry();
+    QCOMPARE(unlocked.left(), 0);
+
+    QRect locked;
+    QTimer::singleShot(0, &rig.login, [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        locked = column->geometry();
+        rig.attempt("张三", "secret");
+    });
+    rig.mainWindow.SW_SuoDing();
+    QCOMPARE(locked, unlocked);
 }
 
 void tst_Login::firstStartCreatesTheAdministrator()

@@ -1,16 +1,18 @@
+#include "about_window.h"
 #include "app_paths.h"
+#include "app_settings.h"
 #include "application_end.h"
 #include "call_exchange.h"
 #include "desktop_shortcut.h"
 #include "exit_window.h"
 #include "home_sandbox.h"
+#include "login_window.h"
 #include "main_menu.h"
 #include "main_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
 #include "text_formats.h"
-#include "vendor_contact.h"
 #include "window_registry.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlQuery>
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void unregisteredWindowIsNotAvailable();
     void linkCommands_data();
     void linkCommands();
+    void vendorLinesOnlyWhenConfigured_data();
+    void vendorLinesOnlyWhenConfigured();
     void welcomeCardsOpenTheirWindows_data();
     void welcomeCardsOpenTheirWindows();
     void quickSearch_data();
@@ -302,13 +307,12 @@ void tst_MainWindow::linkCommands_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QUrl>("opened");
+    QTest::addColumn<QString>("setting");
     QTest::addColumn<bool>("browser");
-    const VendorContact vendor = VendorContact::current();
-    QTest::newRow("help") << "IBangZhu" << "系统帮助" << QUrl::fromUserInput(vendor.helpPage) << true;
-    QTest::newRow("website") << "IWangZhan" << "公司网站" << QUrl::fromUserInput(vendor.website) << true;
-    QTest::newRow("chat") << "IQQ" << "联系我们" << QUrl::fromUserInput(vendor.chat) << true;
-    QTest::newRow("no browser") << "IWangZhan" << "公司网站" << QUrl::fromUserInput(vendor.website) << false;
+    QTest::newRow("help") << "IBangZhu" << "系统帮助" << "HelpPage" << true;
+    QTest::newRow("website") << "IWangZhan" << "公司网站" << "Website" << true;
+    QTest::newRow("chat") << "IQQ" << "联系我们" << "Chat" << true;
+    QTest::newRow("no browser") << "IWangZhan" << "公司网站" << "Website" << false;
 }
 
 // The help menu and the picture buttons at the top hand the vendor's
@@ -317,17 +321,61 @@ void tst_MainWindow::linkCommands()
 {
     QFETCH(QString, button);
     QFETCH(QString, caption);
-    QFETCH(QUrl, opened);
+    QFETCH(QString, setting);
     QFETCH(bool, browser);
     ScriptedMessages messages;
     messages.setOpeningWorks(browser);
     ShopFixture fixture;
+    const QUrl opened("https://vendor.test/" + setting.toLower());
+    AppSettings::setValue("Vendor/" + setting, opened.toString());
     TQH window;
     menuAction(window, caption)->trigger();
     window.findChild<QToolButton *>(button)->click();
     QCOMPARE(messages.opened(), (QList<QUrl>{opened, opened}));
     const QString said = "无法打开网页，请在浏览器中访问：" + opened.toString();
     QCOMPARE(messages.texts(), (browser ? QStringList() : QStringList{said, said}));
+}
+
+void tst_MainWindow::vendorLinesOnlyWhenConfigured_data()
+{
+    QTest::addColumn<bool>("configured");
+    QTest::newRow("no vendor contact") << false;
+    QTest::newRow("addresses and codes") << true;
+}
+
+// Without a configured vendor contact, no line, link or code points to a placeholder.
+void tst_MainWindow::vendorLinesOnlyWhenConfigured()
+{
+    QFETCH(bool, configured);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    if (configured) {
+        QPixmap code(40, 40);
+        code.fill(Qt::black);
+        QVERIFY(code.save(fixture.dataRoot() + "/code.png"));
+        AppSettings::setValue("Vendor/Website", "https://vendor.test/");
+        AppSettings::setValue("Vendor/Chat", "https://vendor.test/chat");
+        AppSettings::setValue("Vendor/HelpPage", "https://vendor.test/help");
+        AppSettings::setValue("Vendor/OfficialAccountPicture", "code.png");
+        AppSettings::setValue("Vendor/SalesPicture", "code.png");
+    }
+    TQH window;
+    const QLabel *support = window.findChild<QLabel *>("vendorLine");
+    QCOMPARE(support != nullptr, configured);
+    if (support)
+        QCOMPARE(support->text(), "技术支持：青禾软件服务中心  https://vendor.test/");
+    for (const char *link : {"IWangZhan", "IQQ", "ILianXi", "IBangZhu"})
+        QCOMPARE(window.findChild<QToolButton *>(link)->isHidden(), !configured);
+    for (const char *command : {"公司网站", "联系我们", "系统帮助"})
+        QCOMPARE(menuAction(window, command)->isEnabled(), configured);
+    THDengLu login;
+    QCOMPARE(login.findChild<QPushButton *>("LWangZhan") != nullptr, configured);
+    THTuiChu exitWindow;
+    QCOMPARE(exitWindow.findChild<QPushButton *>("LWangZhi") != nullptr, configured);
+    QCOMPARE(exitWindow.findChild<QLabel *>("IGongZhongHao") != nullptr, configured);
+    QCOMPARE(exitWindow.findChild<QLabel *>("IXiaoShou") != nullptr, configured);
+    THGuanYu about;
+    QCOMPARE(about.findChild<QTabWidget *>("PageControl1")->count(), configured ? 2 : 1);
 }
 
 void tst_MainWindow::welcomeCardsOpenTheirWindows_data()

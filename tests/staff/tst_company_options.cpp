@@ -55,6 +55,8 @@ private Q_SLOTS:
     void companyRowIsCreatedWhenMissing();
     void companyRequiredFields_data();
     void companyRequiredFields();
+    void optionsShowWhatIsInForce_data();
+    void optionsShowWhatIsInForce();
     void optionsApplyAtOnce_data();
     void optionsApplyAtOnce();
     void optionsRefuseRowsOutsideTheRange_data();
@@ -158,6 +160,40 @@ void tst_CompanyOptions::companyRequiredFields()
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB").toInt(), 0);
 }
 
+void tst_CompanyOptions::optionsShowWhatIsInForce_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("colours");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("nothing stored") << false << "True" << "" << "青禾母婴用品管理系统" << true;
+    QTest::newRow("title and rows not stored") << true << "False" << "" << "青禾母婴用品管理系统" << false;
+    QTest::newRow("rows not stored") << true << "True" << "宝贝屋" << "宝贝屋" << true;
+}
+
+// The login filled the session from the stored options, with the program's
+// own values where none are stored; the window shows the same.
+void tst_CompanyOptions::optionsShowWhatIsInForce()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, colours);
+    QFETCH(QString, title);
+    QFETCH(QString, shownTitle);
+    QFETCH(bool, ticked);
+    if (stored) {
+        QSqlQuery insert(TTData::instance().Bdata());
+        QVERIFY(Sql::exec(insert, "INSERT INTO QH_XiTongPeiZhi_SJB(C_BiaoTi,C_PeiZhi1) VALUES(?,?)", {title, colours}));
+    }
+    session().XianShi = colours;
+    session().Xing_shu = 40;
+    THXiTongJiBenPeiZhi window;
+    window.show();
+    QCOMPARE(window.findChild<QComboBox *>("ComboBox1")->currentText(), shownTitle);
+    QCOMPARE(window.findChild<QCheckBox *>("CheckBox1")->isChecked(), ticked);
+    QCOMPARE(window.findChild<QLineEdit *>("Edit1")->text(), QString("40"));
+}
+
 void tst_CompanyOptions::optionsApplyAtOnce_data()
 {
     QTest::addColumn<QString>("title");
@@ -224,7 +260,7 @@ void tst_CompanyOptions::optionsRefuseRowsOutsideTheRange()
     QFETCH(QString, rows);
     THXiTongJiBenPeiZhi window;
     window.show();
-    QCOMPARE(window.findChild<QLineEdit *>("Edit1")->text(), QString("20"));
+    QCOMPARE(window.findChild<QLineEdit *>("Edit1")->text(), QString("30"));
     window.findChild<QLineEdit *>("Edit1")->setText(rows);
     m_messages->queueAnswer(true);
     QTest::mouseClick(window.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void operatorsKeepSeparateSnapshots();
     void searchSpansCodeAndName();
     void withoutProductsNothingIsAnalysed();
+    void codeColumnShowsThirteenDigits();
 };
 
 void tst_LowStock::init()
@@ -151,6 +152,22 @@ void tst_LowStock::withoutProductsNothingIsAnalysed()
     analyse(window, messages);
     QCOMPARE(messages.lastText(), "当前无分析数据");
     QCOMPARE(listed(window), QStringList{"CP00009"});
+}
+
+// Shop goods carry 13-digit barcodes that differ only at their end.
+void tst_LowStock::codeColumnShowsThirteenDigits()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, "6901000000017", "奶瓶", "1", "0", "1");
+    THKuCunChanPinYuJing window;
+    window.show();
+    window.loadNow();
+    analyse(window, messages);
+    QCOMPARE(listed(window), QStringList{"6901000000017"});
+    const auto *list = window.findChild<QTableWidget *>("ListView1");
+    const QAbstractItemView *view = list;
+    QVERIFY(list->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 QTEST_MAIN(tst_LowStock)

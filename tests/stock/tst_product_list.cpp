@@ -91,6 +91,7 @@ private Q_SLOTS:
     void deleteAsksWithTheNameLogsAndLeavesDocuments();
     void labelFillsTheHeaderAndLeavesTheLines();
     void selectedRowShowsItsPicture();
+    void codeColumnShowsThirteenDigits();
     void onlyGrantedFunctionsRun_data();
     void onlyGrantedFunctionsRun();
 };
@@ -245,6 +246,20 @@ void tst_ProductList::selectedRowShowsItsPicture()
     QTRY_VERIFY(picture->bytes().isEmpty());
     QCOMPARE(description->toPlainText(), "说明CP00002");
     QVERIFY(messages.texts().isEmpty());
+}
+
+// Shop goods carry 13-digit barcodes that differ only at their end.
+void tst_ProductList::codeColumnShowsThirteenDigits()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, "6901000000017", "婴儿奶粉", "YENF");
+    THChanPinXinXiGuanLi window;
+    window.show();
+    window.loadNow();
+    QCOMPARE(shownCodes(window), QStringList{"6901000000017"});
+    const QAbstractItemView *view = list(window);
+    QVERIFY(list(window)->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 void tst_ProductList::onlyGrantedFunctionsRun_data()

@@ -131,6 +131,9 @@ private Q_SLOTS:
     void picturesAreStoredAsSmallJpegs_data();
     void picturesAreStoredAsSmallJpegs();
     void codeSavedMeanwhileElsewhereShowsExists();
+    void categoryPanelGivesBackItsRoom_data();
+    void categoryPanelGivesBackItsRoom();
+    void longNameShowsWhole();
 };
 
 void tst_ProductRecord::init()
@@ -365,6 +368,47 @@ void tst_ProductRecord::codeSavedMeanwhileElsewhereShowsExists()
         window.setProperty("Var_GongNeng", "0");
     }
     closeConnection(other);
+}
+
+void tst_ProductRecord::categoryPanelGivesBackItsRoom_data()
+{
+    QTest::addColumn<QString>("closedBy");
+    QTest::newRow("choosing") << "BXuanZe";
+    QTest::newRow("giving up") << "BFangQiLeiBie";
+}
+
+// The window grows to show the category tree and shrinks back once it closes.
+void tst_ProductRecord::categoryPanelGivesBackItsRoom()
+{
+    QFETCH(QString, closedBy);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    fixture.exec("INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng) VALUES(0, ?, ?)", {"产品", "奶粉"});
+    THChanPinXiangXiXinXi window;
+    QVERIFY(open(window, "1"));
+    const QSize closed = window.size();
+    click(window, "BLeiBie");
+    auto *tree = window.findChild<QTreeWidget *>("TreeView1");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTRY_VERIFY(window.height() > closed.height());
+    click(window, qPrintable(closedBy));
+    QVERIFY(window.findChild<QWidget *>("PLeiBie")->isHidden());
+    QCOMPARE(window.size(), closed);
+}
+
+// Product names run long ("贝亲宽口径玻璃奶瓶自然实感240ml"); the box shows them whole.
+void tst_ProductRecord::longNameShowsWhole()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    THChanPinXiangXiXinXi window;
+    QVERIFY(open(window, "1"));
+    QLineEdit *name = edit(window, "Edit3");
+    const QString longName = "贝亲宽口径玻璃奶瓶自然实感240ml";
+    name->setText(longName);
+    // Frame and text margins take a few pixels on either side.
+    QVERIFY2(name->fontMetrics().horizontalAdvance(longName) < name->width() - 12,
+             qPrintable(QString::number(name->width())));
 }
 
 QTEST_MAIN(tst_ProductRecord)

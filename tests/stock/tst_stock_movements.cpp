@@ -73,6 +73,7 @@ private Q_SLOTS:
     void dateRange();
     void typeIsPartOfTheQuickSearch();
     void selectedDocumentShowsItsLines();
+    void lineCodesShowThirteenDigits();
     void deleteLeavesStockAndStatistics();
     void printOneDocument();
 };
@@ -168,6 +169,24 @@ void tst_StockMovements::selectedDocumentShowsItsLines()
     select(window, "XJ20260101090000");
     QCOMPARE(lines(window)->rowCount(), 0);
     QCOMPARE(window.findChild<QLabel *>("StatusBar2")->text(), "系统提示：当前共有 0 条变动信息。");
+}
+
+// Shop goods carry 13-digit barcodes that differ only at their end.
+void tst_StockMovements::lineCodesShowThirteenDigits()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, "6901000000017", "婴儿奶粉", "50.00", "10");
+    const StockIn document{{}, "DW001", {}, {}, {}, {}, "进货", {},
+                           {DocumentLine{"6901000000017", "婴儿奶粉", 2_yuan, 50_yuan, {}}}};
+    const QString number = StockDocuments::postStockIn(fixture.shop(), document).number;
+    THKuCunBianDongQingKuang window;
+    window.show();
+    window.loadNow();
+    select(window, number);
+    QCOMPARE(lines(window)->item(0, 2)->text(), "6901000000017");
+    const QAbstractItemView *view = lines(window);
+    QVERIFY(lines(window)->columnWidth(2) >= view->sizeHintForColumn(2));
 }
 
 void tst_StockMovements::deleteLeavesStockAndStatistics()
