@@ -7,6 +7,7 @@
 #include "text_formats.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace AccountPostings {
@@ -137,6 +138,43 @@ bool transferJournals(Posting &p, const Transfer &t, const QString &number)
                                                        t.amount, Cash, t.reason));
 }
 
+// The giver's cash as the books hold it, read under the row's lock so no
+// other till moves it before the debit; nothing when the read failed.
+std::optional<Money> lockedCash(Posting &p, const QString &employeeId)
+{
+    const QString key = employeeId.trimmed();
+    if (!p.run(QStringLiteral("UPDATE YGZL_YuanGongJibenXinXi_SJB SET YG_YeWuJinE=YG_YeWuJinE WHERE YG_YuanGongID=?"),
+               {key}))
+        return std::nullopt;
+    QSqlQuery query(p.database());
+    query.prepare(QStringLiteral("SELECT YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?"));
+    query.addBindValue(key);
+    if (!query.exec()) {
+        p.fail(query.lastError());
+        return std::nullopt;
+    }
+    // A missing giver is refused by the debit that follows.
+    return query.next() ? Money::fromSql(query.value(0)).value_or(Money()) : Money();
+}
+
+QVariant sqlAmount(const std::optional<Money> &amount)
+{
+    return amount ? QVariant(amount->toString()) : QVariant();
+}
+
+bool recordCount(Posting &p, const Handover &h, const QString &number, Money expected)
+{
+    const std::optional<Money> difference =
+        h.counted ? std::optional<Money>(*h.counted - expected) : std::nullopt;
+    return p
+        .run(QStringLiteral("INSERT INTO YGZL_JiaoBanDianChao_SJB(DC_DanHao,DC_JiaoBanYuanGongID,DC_JieBanYuanGongID,"
+                            "DC_ZhangMianJinE,DC_ShiDianJinE,DC_ChaE,DC_JiaoJieJinE,DC_ShiJian,DC_RiQi) "
+                            "VALUES(?,?,?,?,?,?,?,?,?)"),
+             {number, h.operatorId.trimmed(), h.receiverId.trimmed(), expected.toString(), sqlAmount(h.counted),
+              sqlAmount(difference), h.amount.toString(), TextFormats::now(), TextFormats::today()})
+        .has_value();
+}
+
 } // namespace
 
 PostingOutcome bookCash(const QSqlDatabase &db, const CashEntry &e)
@@ -252,7 +290,9 @@ PostingOutcome bookHandover(const QSqlDatabase &db, const Handover &h)
         return refusedPosting(QStringLiteral("请输入交接金额"));
     const QString item = QStringLiteral("员工交班");
     return DocumentNumbers::postKeeping(db, QStringLiteral("JB"), h.shownNumber, [&](Posting &p, const QString &number) {
-        return Balances::debit(p, Balances::EmployeeCash, h.operatorId, h.amount, {HandingShort, HandingMissing})
+        const std::optional<Money> expected = lockedCash(p, h.operatorId);
+        return expected && recordCount(p, h, number, *expected)
+               && Balances::debit(p, Balances::EmployeeCash, h.operatorId, h.amount, {HandingShort, HandingMissing})
                && Balances::credit(p, Balances::EmployeeCash, h.receiverId, h.amount, ReceiverMissing)
                && TGGShiWu::SW_YuanGongLiuShui(p, employeeRow(number, Expense, h.operatorId, item, h.amount, h.remark))
                && TGGShiWu::SW_YuanGongLiuShui(p, employeeRow(number, Income, h.receiverId, item, h.amount, h.remark))

@@ -65,9 +65,13 @@ struct Handover
     QString remark;
     Money amount;        // zero hands over the shift without cash
     QString shownNumber;
+    // The cash the giver counted; nothing when none was typed.
+    std::optional<Money> counted;
 };
 std::optional<QString> handoverRefusal(const QSqlDatabase &db, const Handover &handover);
 // An amount below zero is refused with the window's message before any statement.
+// The count is recorded beside the giver's cash as the books held it in the
+// posting; a difference is never booked.
 PostingOutcome bookHandover(const QSqlDatabase &db, const Handover &handover);
 
 // An employee's cash balance: nothing when the read failed, an empty inner

@@ -32,6 +32,15 @@ QLineEdit *readOnlyBox(const QString &objectName)
     return box;
 }
 
+// "差额：-1.50元（短款）": short, over or even.
+QString differenceText(Money difference)
+{
+    const QString verdict = difference < Money()   ? QStringLiteral("短款")
+                            : difference > Money() ? QStringLiteral("长款")
+                                                   : QStringLiteral("相符");
+    return QStringLiteral("差额：%1元（%2）").arg(difference.toString(), verdict);
+}
+
 } // namespace
 
 THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
@@ -46,6 +55,11 @@ THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
     m_receiverId = readOnlyBox(QStringLiteral("JSYuanGongID"));
     m_receiverName = readOnlyBox(QStringLiteral("JSXingMing"));
     m_amount = amountBox(QStringLiteral("JinE"));
+    // Empty until the giver counts: an untyped count is recorded as none.
+    m_counted = amountBox(QStringLiteral("ShiDianJinE"));
+    m_counted->clear();
+    m_difference = new QLabel;
+    m_difference->setObjectName(QStringLiteral("LChaE"));
     m_remark = new QPlainTextEdit;
     m_remark->setObjectName(QStringLiteral("ShuoMing"));
     m_remark->setFixedHeight(70);
@@ -58,6 +72,8 @@ THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
     handingForm->addRow(QStringLiteral("员工编号"), m_operatorId);
     handingForm->addRow(QStringLiteral("员工姓名"), m_operatorName);
     handingForm->addRow(QStringLiteral("员工余额"), m_operatorCash);
+    handingForm->addRow(QStringLiteral("实点现金"), m_counted);
+    handingForm->addRow(QString(), m_difference);
     auto *receiving = new QGroupBox(QStringLiteral("接班员工信息"));
     auto *receiverRow = new QHBoxLayout;
     receiverRow->addWidget(m_receiverId);
@@ -80,10 +96,11 @@ THYuanGongJiaoBanGuinLi::THYuanGongJiaoBanGuinLi(QWidget *parent)
     layout->addLayout(groups);
     layout->addWidget(remark);
     layout->addLayout(buttonRow(QStringLiteral("交班  F1"), QStringLiteral("BJiaoBan")));
-    resize(620, 360);
+    resize(620, 400);
 
     connect(pick, &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::pickReceiver);
     connect(bookButton(), &QPushButton::clicked, this, &THYuanGongJiaoBanGuinLi::handOver);
+    connect(m_counted, &QLineEdit::textChanged, this, &THYuanGongJiaoBanGuinLi::showDifference);
     finishControls(m_amount);
 }
 
@@ -113,7 +130,29 @@ void THYuanGongJiaoBanGuinLi::readOperator()
     m_operatorId->setText(query.value(0).toString());
     m_operatorName->setText(query.value(1).toString());
     m_operatorCash->setText(Money::fromSql(query.value(2)).value_or(Money()).toString());
+    showDifference();
     Q_EMIT opened();
+}
+
+std::optional<Money> THYuanGongJiaoBanGuinLi::shownCash() const
+{
+    return Money::parse(m_operatorCash->text());
+}
+
+std::optional<Money> THYuanGongJiaoBanGuinLi::difference() const
+{
+    const std::optional<Money> counted = typedAmount(m_counted);
+    const std::optional<Money> shown = shownCash();
+    if (!counted || !shown)
+        return std::nullopt;
+    return *counted - *shown;
+}
+
+void THYuanGongJiaoBanGuinLi::showDifference()
+{
+    const std::optional<Money> value = difference();
+    m_difference->setText(value ? differenceText(*value) : QString());
+    m_difference->setStyleSheet(value && *value < Money() ? QStringLiteral("color: red;") : QString());
 }
 
 void THYuanGongJiaoBanGuinLi::pickReceiver()
@@ -145,13 +184,18 @@ void THYuanGongJiaoBanGuinLi::handOver()
         Messages::warning(QStringLiteral("同一操作员不能进行交班"));
         return;
     }
+    const std::optional<Money> counted = typedAmount(m_counted);
+    const std::optional<Money> off = difference();
+    if (off && !off->isZero()
+        && !Messages::ask(QStringLiteral("实点现金与账面现金不符（差额：%1元），是否继续交班？").arg(off->toString())))
+        return;
     const QString receiverName = m_receiverName->text();
     if (!Messages::ask(QStringLiteral("是否确定") + state.CaoZuoYuan + QStringLiteral("交班给") + receiverName))
         return;
     if (!THMiMaYanZheng::confirm(QStringLiteral("操作员"), receiverId, QStringLiteral("请输入接班员工密码"), this))
         return;
     const AccountPostings::Handover handover{state.operatorId(), state.CaoZuoYuan, receiverId, receiverName,
-                                             m_remark->toPlainText(), *amount, m_number->text()};
+                                             m_remark->toPlainText(), *amount, m_number->text(), counted};
     const QString failure = QStringLiteral("员工交班失败");
     const QSqlDatabase db = TTData::instance().Adata();
     if (const std::optional<QString> refusal = AccountPostings::handoverRefusal(db, handover)) {
@@ -169,7 +213,10 @@ void THYuanGongJiaoBanGuinLi::handOver()
                           {2, handover.operatorName},
                           {3, receiverId},
                           {4, receiverName},
-                          {5, amount->toString() + QStringLiteral("元")}};
+                          {5, amount->toString() + QStringLiteral("元")},
+                          {6, shownCash().value_or(Money()).toString() + QStringLiteral("元")},
+                          {7, counted ? counted->toString() + QStringLiteral("元") : QString()},
+                          {8, off ? differenceText(*off) : QString()}};
         printReceipt(sheet, QStringLiteral("交班详细单"), QStringLiteral("交班成功，是否打印当前交班详细单"));
     }
     closeAfterBooking();

@@ -25,6 +25,11 @@ private:
     void readOperator();
     void pickReceiver();
     void handOver();
+    void showDifference();
+    // The giver's cash as shown; nothing before the operator's row was read.
+    std::optional<Money> shownCash() const;
+    // Counted minus shown; nothing when either is missing.
+    std::optional<Money> difference() const;
 
     QLabel *m_number = nullptr;
     QLineEdit *m_operatorId = nullptr;
@@ -33,5 +38,7 @@ private:
     QLineEdit *m_receiverId = nullptr;
     QLineEdit *m_receiverName = nullptr;
     QLineEdit *m_amount = nullptr;
+    QLineEdit *m_counted = nullptr;
+    QLabel *m_difference = nullptr;
     QPlainTextEdit *m_remark = nullptr;
 };

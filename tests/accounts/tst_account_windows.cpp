@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void handoverRefusals_data();
     void handoverRefusals();
     void handoverEndsAtTheReceiversLogin();
+    void countedCash_data();
+    void countedCash();
     void bookedNumberIsTheOneShown_data();
     void bookedNumberIsTheOneShown();
 
@@ -373,6 +376,86 @@ void tst_AccountWindows::handoverEndsAtTheReceiversLogin()
              (QStringList{"YG002", "张三", "YG003", "李四", "30.00元"}));
     QCOMPARE(shownOnLogin, QString("李四|"));
     QCOMPARE(session().CaoZuoYuanID, QString("YG003"));
+}
+
+void tst_AccountWindows::countedCash_data()
+{
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QString>("stored");   // "counted|difference", "" for none
+    const QString offBy = "实点现金与账面现金不符（差额：%1元），是否继续交班？";
+    QTest::newRow("short") << "98.50" << "差额：-1.50元（短款）" << true << offBy.arg("-1.50") << true
+                           << "98.50|-1.50";
+    QTest::newRow("over") << "102" << "差额：2.00元（长款）" << false << offBy.arg("2.00") << true << "102.00|2.00";
+    QTest::newRow("equal") << "100" << "差额：0.00元（相符）" << false << "" << true << "100.00|0.00";
+    QTest::newRow("untyped") << "" << "" << false << "" << true << "|";
+    QTest::newRow("difference declined") << "98.5" << "差额：-1.50元（短款）" << true << offBy.arg("-1.50") << false
+                                         << "";
+}
+
+// 张三 holds 100.00, hands 30.00 to 李四 and counts the drawer first: the
+// count and its difference are recorded beside the book cash, and only the
+// handed amount moves.
+void tst_AccountWindows::countedCash()
+{
+    QFETCH(QString, counted);
+    QFETCH(QString, label);
+    QFETCH(bool, red);
+    QFETCH(QString, question);
+    QFETCH(bool, goOn);
+    QFETCH(QString, stored);
+    THYuanGongJiaoBanGuinLi window;
+    QSignalSpy opened(&window, &THYuanGongJiaoBanGuinLi::opened);
+    window.show();
+    QVERIFY(opened.wait());
+    PickerStandIn::queue({"YG003|李四"});
+    QTest::mouseClick(window.findChild<QPushButton *>("BXuanZe"), Qt::LeftButton);
+    type(window.findChild<QLineEdit *>("JinE"), "30");
+    auto *difference = window.findChild<QLabel *>("LChaE");
+    type(window.findChild<QLineEdit *>("ShiDianJinE"), "1");
+    QCOMPARE(difference->text(), QString("差额：-99.00元（短款）"));
+    type(window.findChild<QLineEdit *>("ShiDianJinE"), counted);
+    QCOMPARE(difference->text(), label);
+    QCOMPARE(difference->styleSheet().contains("red"), red);
+
+    if (!question.isEmpty())
+        m_messages->queueAnswer(goOn);
+    m_messages->queueAnswer(true);
+    PasswordAnswer answer("li");
+    const LedgerSnapshot before = snapshot();
+    QTest::keyClick(&window, Qt::Key_F1);
+
+    if (!question.isEmpty())
+        QCOMPARE(m_messages->texts().value(0), question);
+    const QString count = "SELECT DC_ShiDianJinE,DC_ChaE,DC_ZhangMianJinE,DC_JiaoJieJinE,DC_JiaoBanYuanGongID,"
+                          "DC_JieBanYuanGongID FROM YGZL_JiaoBanDianChao_SJB";
+    QSqlQuery rows(m_shop->fixture.shop());
+    QVERIFY(rows.exec(count));
+    if (!goOn) {
+        QVERIFY(!answer.asked());
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.findChild<QLineEdit *>("ShiDianJinE")->text(), counted);
+        QVERIFY(snapshot() == before);
+        QVERIFY(!rows.next());
+        return;
+    }
+    const LedgerChange change(before, snapshot());
+    QCOMPARE(change.employeeCash.value("YG002").toString(), QString("-30.00"));
+    QCOMPARE(change.employeeCash.value("YG003").toString(), QString("30.00"));
+    QCOMPARE(change.moneyHeld, Money());
+    QVERIFY(rows.next());
+    const auto amount = [&rows](int column) {
+        return rows.isNull(column) ? QString() : Money::fromSql(rows.value(column)).value_or(Money()).toString();
+    };
+    QCOMPARE(amount(0) + "|" + amount(1), stored);
+    QCOMPARE((QStringList{amount(2), amount(3), rows.value(4).toString(), rows.value(5).toString()}),
+             (QStringList{"100.00", "30.00", "YG002", "YG003"}));
+    QVERIFY(!rows.next());
+    QCOMPARE(printedHeader("内容6"), QString("100.00元"));
+    QCOMPARE(printedHeader("内容7"), counted.isEmpty() ? QString() : stored.section('|', 0, 0) + "元");
 }
 
 enum class MoneyWindow { Cash, Transfer, Handover };

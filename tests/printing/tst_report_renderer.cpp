@@ -44,7 +44,7 @@ const QList<Expectation> &expectations()
         {u"会员提现单", Layout::Receipt, range(1, 5), true, {}, nullptr},
         {u"收支单", Layout::Receipt, range(1, 3), true, {}, nullptr},
         {u"业务转账单", Layout::Receipt, range(1, 4), true, {}, nullptr},
-        {u"交班详细单", Layout::Receipt, range(1, 5), true, {}, nullptr},
+        {u"交班详细单", Layout::Receipt, range(1, 8), true, {}, nullptr},
         {u"通话记录详细", Layout::List, {}, true, range(1, 11), u"类型"},
         {u"客户会员详细表", Layout::List, {}, true, range(1, 14), u"来源"},
         {u"操作记录详细", Layout::List, {}, true, range(1, 7), u"操作员"},

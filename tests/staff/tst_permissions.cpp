@@ -254,7 +254,7 @@ void tst_Permissions::clearRemovesEveryGroupAndReloads()
     check(window.get(), "基本资料/自定名称管理");
     click(window.get(), "SpeedButton1");
     tree(window.get())->setCurrentItem(node(tree(window.get()), "消费收银/现金收支管理"));
-    QCOMPARE(list(window.get())->rowCount(), 5);
+    QCOMPARE(list(window.get())->rowCount(), 6);
 
     m_messages->clear();
     click(window.get(), "SpeedButton3");
