@@ -1,6 +1,7 @@
 #include "application_end.h"
 #include "database.h"
 #include "employee_record_window.h"
+#include "first_release.h"
 #include "home_sandbox.h"
 #include "login_window.h"
 #include "main_window.h"
@@ -46,8 +47,12 @@ struct LoginRig
     TQH mainWindow;
     THDengLu login{&mainWindow};
 
-    LoginRig()
+    // Without the program's schema the database is filled as the first release left it.
+    explicit LoginRig(bool currentSchema = true)
+        : fixture(currentSchema)
     {
+        if (!currentSchema)
+            FirstRelease::create(fixture.shop());
         TTData::instance().saveSettings(fixture.settings());
         mainWindow.setLoginWindow(&login);
     }
@@ -373,7 +378,7 @@ void tst_Login::otherSchemaVersions_data()
     QTest::addColumn<QString>("employeeId");
     const QString question = QString("数据库需要从第1版升级到第%1版，升级前会先备份数据，期间请勿关闭程序。是否现在升级？")
                                  .arg(ShopSchema::programVersion());
-    QTest::newRow("older, upgraded") << false << true << question << "YG002";
+    QTest::newRow("older, upgraded") << false << true << question << "YG009";
     QTest::newRow("older, not now") << false << false << question << "";
     QTest::newRow("newer") << true << true << "数据库版本高于本程序，为保护数据不会写入，请先升级本程序" << "";
 }
@@ -387,12 +392,10 @@ void tst_Login::otherSchemaVersions()
     QFETCH(bool, answer);
     QFETCH(QString, message);
     QFETCH(QString, employeeId);
-    LoginRig rig;
-    rig.addEmployee("YG002", "张三", "secret");
+    LoginRig rig(newer);
+    rig.addEmployee("YG009", "张三", "secret");
     if (newer)
         rig.fixture.exec("INSERT INTO XTWH_ShuJuKuBanBen_SJB(BB_BanBen,BB_MingCheng) VALUES(999,'future')");
-    else
-        rig.fixture.exec("DROP TABLE XTWH_ShuJuKuBanBen_SJB");
     const int version = ShopSchema::state(rig.fixture.shop()).version;
     rig.messages.queueAnswer(answer);
     QSignalSpy finished(&rig.login, &THDengLu::attemptFinished);
