@@ -74,6 +74,7 @@ THShuJuBeiFenHuiFu::THShuJuBeiFenHuiFu(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setMinimumSectionSize(72);
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->horizontalHeader()->setStretchLastSection(true);
 
