@@ -163,9 +163,14 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
     m_box->setParent(this);
     m_recordings.fill(-1);
     publishSession();
-    if (auto *mainWindow = qobject_cast<QMainWindow *>(owner))
-        dockInto(mainWindow);
     buildWindow();
+    // Docked, the window under the mouse is the host's main window: only a window of its own is dragged.
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(owner)) {
+        dockInto(mainWindow);
+    } else {
+        FramelessWindow::dragBy(m_banner);
+        FramelessWindow::dragBy(m_full);
+    }
     connect(m_box, &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
     m_dialWatch = new QTimer(this);
     m_dialWatch->setObjectName(QStringLiteral("JianCe"));
@@ -212,11 +217,6 @@ void TDHPT_DNBH::buildWindow()
     m_full = new QWidget(this);
     m_full->setObjectName(QStringLiteral("PBeiJing"));
     m_full->installEventFilter(this);
-    // Docked, the window under the mouse is the host's main window.
-    if (!m_dock) {
-        FramelessWindow::dragBy(m_banner);
-        FramelessWindow::dragBy(m_full);
-    }
     auto *layout = new QVBoxLayout(m_full);
     auto *caption = new QLabel(QStringLiteral("电脑拨号"), m_full);
     caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -427,7 +427,6 @@ void TDHPT_DNBH::dockInto(QMainWindow *mainWindow)
     m_dock->setTitleBarWidget(new QWidget(m_dock));
     m_dock->setWidget(this);
     mainWindow->addDockWidget(Qt::RightDockWidgetArea, m_dock);
-    m_dock->show();
 }
 
 // A window of its own sits in the screen's bottom-right corner.

@@ -90,7 +90,7 @@ THHuiYuanXiaoFeiJiLu::THHuiYuanXiaoFeiJiLu(QWidget *parent)
             &THHuiYuanXiaoFeiJiLu::printDetail);
     connect(m_printMenu->addAction(QStringLiteral("打印选择消费记录信息")), &QAction::triggered, this,
             &THHuiYuanXiaoFeiJiLu::printRecords);
-    static_cast<QVBoxLayout *>(layout())->addWidget(buildItemTabs());
+    addBelowList(buildItemTabs());
     connect(list(), &QTableWidget::itemSelectionChanged, this, &THHuiYuanXiaoFeiJiLu::loadItems);
 }
 

@@ -125,6 +125,7 @@ THKeHuHuiYuanGuanLi::THKeHuHuiYuanGuanLi(QWidget *parent)
         return QStringLiteral("系统提示：共有 %1 位会员信息，合计：%2 页，每页%3 位。 ").arg(rows).arg(pages).arg(session().Xing_shu);
     });
     searchPane()->addTab(buildSearchPage(), QStringLiteral("会员查询"));
+    searchPane()->addTab(buildAdvancedSearch(), QStringLiteral("高级查询"));
     searchPane()->addTab(buildAreaPage(), QStringLiteral("会员区域"));
     connect(searchPane(), &QTabWidget::currentChanged, this, [this](int index) {
         if (searchPane()->widget(index) == m_areas->parentWidget())
@@ -173,7 +174,6 @@ QWidget *THKeHuHuiYuanGuanLi::buildSearchPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(buildQuickSearch());
-    layout->addWidget(buildAdvancedSearch());
     layout->addWidget(buildDateSearch());
     layout->addStretch();
     return page;
@@ -230,10 +230,14 @@ QLineEdit *THKeHuHuiYuanGuanLi::numberBox(const QString &name)
     return box;
 }
 
+// A tab of its own: with the quick and date searches it would not fit the pane's height.
 QWidget *THKeHuHuiYuanGuanLi::buildAdvancedSearch()
 {
-    auto *group = new QGroupBox(QStringLiteral("高级查询"));
-    auto *form = new QFormLayout(group);
+    auto *page = new QWidget;
+    auto *outer = new QVBoxLayout(page);
+    auto *form = new QFormLayout;
+    outer->addLayout(form);
+    outer->addStretch();
     form->addRow(QStringLiteral("会员区域"), choiceBox(m_area, QStringLiteral("EQuYu"), [this] {
                      pick(m_area, QStringLiteral("THShuXingXinXiXuanZe"), {{{QStringLiteral("LeiBieID"), QStringLiteral("会员区域")}}, {}, {}});
                  }));
@@ -275,7 +279,7 @@ QWidget *THKeHuHuiYuanGuanLi::buildAdvancedSearch()
     buttons->addWidget(search);
     buttons->addWidget(reset);
     form->addRow(buttons);
-    return group;
+    return page;
 }
 
 QWidget *THKeHuHuiYuanGuanLi::buildDateSearch()

@@ -91,10 +91,7 @@ THTongHuaJiLuGuanLi::THTongHuaJiLuGuanLi(QWidget *parent)
     searchPane()->addTab(buildSearchPage(), QStringLiteral("记录查询"));
     searchPane()->addTab(buildKindPage(), QStringLiteral("记录类型"));
     addBelowList(buildNotesTab());
-    // The last row holds the status line and the paging bar.
-    auto *outer = static_cast<QVBoxLayout *>(layout());
-    if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout()))
-        bottom->insertWidget(1, buildPlaybackBar());
+    addToStatusRow(buildPlaybackBar());
     buildToolBar();
     connect(list(), &QTableWidget::itemSelectionChanged, this, &THTongHuaJiLuGuanLi::selectionChanged);
     list()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -111,13 +108,10 @@ QWidget *THTongHuaJiLuGuanLi::buildSearchPage()
     connect(m_calendar, &QCalendarWidget::clicked, this, &THTongHuaJiLuGuanLi::calendarSearch);
     layout->addWidget(m_calendar);
 
-    auto *range = new QGroupBox;
-    auto *rangeLayout = new QVBoxLayout(range);
     auto *rangeSearch = new QPushButton(QStringLiteral("查询"));
     rangeSearch->setObjectName(QStringLiteral("BChaXun"));
     connect(rangeSearch, &QPushButton::clicked, this, &THTongHuaJiLuGuanLi::dateRangeSearch);
-    rangeLayout->addWidget(m_range.panel(rangeSearch));
-    layout->addWidget(range);
+    layout->addWidget(m_range.panel(rangeSearch));
 
     auto *quick = new QGroupBox(QStringLiteral("快速查询 "));
     auto *quickLayout = new QHBoxLayout(quick);

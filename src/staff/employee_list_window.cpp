@@ -116,14 +116,12 @@ QWidget *THGongSiYuanGongGuanLi::buildSearchPage()
     return page;
 }
 
+// Without a frame of its own, as on the journal pages: the pane has no height to spare.
 QWidget *THGongSiYuanGongGuanLi::buildDateRange()
 {
     auto *search = searchButton(QStringLiteral("BChaXunRiQi"));
     connect(search, &QPushButton::clicked, this, &THGongSiYuanGongGuanLi::searchDateRange);
-    auto *group = new QGroupBox(QStringLiteral("日期查询 "));
-    auto *layout = new QVBoxLayout(group);
-    layout->addWidget(m_range.panel(search));
-    return group;
+    return m_range.panel(search);
 }
 
 QWidget *THGongSiYuanGongGuanLi::buildFieldSearch()

@@ -84,7 +84,7 @@ THChanPinXinXiGuanLi::THChanPinXinXiGuanLi(QWidget *parent)
         rebuildCategoryTree(m_categories, ProductRecords::CategoryKind, QStringLiteral("产品类别为空，请添加产品类别"));
     });
     buildToolBar();
-    static_cast<QVBoxLayout *>(layout())->insertWidget(2, buildDetailPanel());
+    addBelowList(buildDetailPanel());
 
     m_pictureTimer.setObjectName(QStringLiteral("XiangPian"));
     m_pictureTimer.setInterval(300);

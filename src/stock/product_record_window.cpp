@@ -179,6 +179,8 @@ void THChanPinXiangXiXinXi::buildControls()
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
+    // The window follows its contents: it grows for the category tree and shrinks back once it closes.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(body);
     layout->addLayout(buttons);
 }

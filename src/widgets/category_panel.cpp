@@ -5,7 +5,6 @@
 #include "messages.h"
 
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -73,23 +72,8 @@ void CategoryPanel::open()
 {
     if (rebuildCategoryTree(m_tree, m_kind, m_emptyMessage))
         m_tree->expandAll();
-    if (isHidden())
-        m_windowSizeBeforeOpening = window()->size();
     show();
     raise();
-}
-
-// The window grew to make room for the panel; closed, it gives the room back.
-void CategoryPanel::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    if (!isHidden() || !m_windowSizeBeforeOpening.isValid())
-        return;
-    QWidget *owner = window();
-    if (QLayout *layout = owner->layout())
-        layout->activate();
-    owner->resize(m_windowSizeBeforeOpening);
-    m_windowSizeBeforeOpening = QSize();
 }
 
 void CategoryPanel::choose()

@@ -14,7 +14,6 @@ QString categoryName(const QString &id);
 
 // The hidden panel beside a record's category box: the kind's tree, rebuilt
 // each time the panel opens, with "选择" (or a double click on a node) and "放弃".
-// Its window returns to its earlier size when the panel closes.
 class CategoryPanel : public QWidget
 {
     Q_OBJECT
@@ -31,9 +30,6 @@ Q_SIGNALS:
     // A category was chosen; the panel has hidden itself.
     void chosen(const QString &id, const QString &name);
 
-protected:
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void choose();
     void notChosen();
@@ -42,5 +38,4 @@ private:
     QString m_emptyMessage;
     QString m_notChosenMessage;
     QTreeWidget *m_tree = nullptr;
-    QSize m_windowSizeBeforeOpening;
 };

@@ -5,6 +5,7 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
@@ -26,14 +27,17 @@ DateRange::DateRange(const QString &fromName, const QString &toName)
 {
 }
 
+// The search button shares the end's row: a search pane is short of height, not of width.
 QWidget *DateRange::panel(QPushButton *search) const
 {
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
     form->setContentsMargins(0, 0, 0, 0);
     form->addRow(QStringLiteral("开始"), m_from);
-    form->addRow(QStringLiteral("结束"), m_to);
-    form->addRow(search);
+    auto *end = new QHBoxLayout;
+    end->addWidget(m_to, 1);
+    end->addWidget(search);
+    form->addRow(QStringLiteral("结束"), end);
     return panel;
 }
 

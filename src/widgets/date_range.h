@@ -18,7 +18,7 @@ public:
 
     QDateEdit *from() const { return m_from; }
     QDateEdit *to() const { return m_to; }
-    // "开始" and "结束" above the search button, for a search pane.
+    // "开始" and "结束", the search button beside the end, for a search pane.
     QWidget *panel(QPushButton *search) const;
     // The range as stored date texts; nothing, after its message and with the
     // focus on the start, when the range is longer than longestDays (when

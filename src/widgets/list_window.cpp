@@ -172,19 +172,22 @@ void ListWindow::buildLayout()
 }
 
 // The tool bar spans the window above the search pane and the list, unless
-// the list sits in a "详细" tab beside other tabs; then the tool bar, status
-// line and paging bar go into that tab with it. Panels below the list leave
-// the search pane its full height.
+// the list sits in a "详细" tab beside other tabs; then the tool bar goes
+// into that tab with it. Panels below the list, the status line and the
+// paging bar stay in the list's column: the search pane keeps the height.
 void ListWindow::arrange()
 {
     delete layout();
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
+    for (QWidget *widget : std::as_const(m_statusRow))
+        bottom->addWidget(widget);
     bottom->addWidget(m_pagingBar);
     auto *listColumn = new QVBoxLayout;
     listColumn->addWidget(m_list, 1);
     for (QWidget *panel : std::as_const(m_belowList))
         listColumn->addWidget(panel);
+    listColumn->addLayout(bottom);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(m_searchPaneHolder);
@@ -196,7 +199,6 @@ void ListWindow::arrange()
     if (!m_detailTabs) {
         body->addLayout(listColumn, 1);
         layout->addLayout(body, 1);
-        layout->addLayout(bottom);
         return;
     }
     auto *detail = new QWidget;
@@ -206,7 +208,6 @@ void ListWindow::arrange()
     if (!m_toolBarAboveTabs)
         detailLayout->addWidget(m_toolBar);
     detailLayout->addLayout(listColumn, 1);
-    detailLayout->addLayout(bottom);
     m_detailTabs->insertTab(0, detail, QStringLiteral("详细"));
     m_detailTabs->setCurrentIndex(0);
     body->addWidget(m_detailTabs, 1);
@@ -216,6 +217,12 @@ void ListWindow::arrange()
 void ListWindow::addBelowList(QWidget *panel)
 {
     m_belowList << panel;
+    arrange();
+}
+
+void ListWindow::addToStatusRow(QWidget *widget)
+{
+    m_statusRow << widget;
     arrange();
 }
 

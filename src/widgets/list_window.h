@@ -96,6 +96,8 @@ protected:
     QTabWidget *searchPane() const { return m_searchTabs; }
     // Before detailTabs(): a panel between the list and the status line, as wide as the list.
     void addBelowList(QWidget *panel);
+    // Before detailTabs(): a widget between the status line and the paging bar.
+    void addToStatusRow(QWidget *widget);
     // Moves the tool bar, list, status line and paging bar into a tab "详细"
     // of a tab area right of the search pane and returns the area, for the
     // window's other tabs. The first call builds it.
@@ -221,6 +223,7 @@ private:
     QTabWidget *m_searchTabs = nullptr;
     QTabWidget *m_detailTabs = nullptr;
     QList<QWidget *> m_belowList;
+    QList<QWidget *> m_statusRow;
     QToolButton *m_paneToggle = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_exitAction = nullptr;

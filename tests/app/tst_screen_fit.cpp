@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTemporaryFile>
@@ -82,19 +83,23 @@ bool liesInside(const QWidget *widget)
 }
 
 // A control of a scroll area that reaches below the area's visible part is
-// not seen without scrolling down: the window does not fit. (Across, a pane
-// folded to a sliver hides its controls on purpose.)
-bool needsScrolling(const QWidget *widget, const QWidget *window)
+// not seen without scrolling down, and one reaching past its right edge
+// without a scroll bar across is cut: the window does not fit. A pane folded
+// to a sliver hides its controls on purpose.
+QString hiddenInScrollArea(const QWidget *widget, const QWidget *window)
 {
     for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
         const auto *area = qobject_cast<const QScrollArea *>(up);
-        if (!area || !area->viewport()->isAncestorOf(widget))
+        if (!area || !area->viewport()->isAncestorOf(widget) || area->viewport()->width() <= 1)
             continue;
-        const int bottom = widget->mapTo(area->viewport(), QPoint(0, widget->height() - 1)).y();
-        if (bottom > area->viewport()->rect().bottom())
-            return true;
+        const QRect shown = area->viewport()->rect();
+        const QPoint bottomRight = widget->mapTo(area->viewport(), QPoint(widget->width() - 1, widget->height() - 1));
+        if (bottomRight.y() > shown.bottom())
+            return QStringLiteral(" needs scrolling");
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && bottomRight.x() > shown.right())
+            return QStringLiteral(" cut at the right");
     }
-    return false;
+    return {};
 }
 
 QString describe(const QWidget *widget)
@@ -113,7 +118,8 @@ QString describe(const QWidget *widget)
 // past the screen; a window of its own needs room for its frame as well.
 QStringList sizeFaults(const QWidget *top, bool ownWindow)
 {
-    const bool framed = ownWindow && !top->windowFlags().testFlag(Qt::FramelessWindowHint);
+    // A maximised window's frame is the window manager's to fit.
+    const bool framed = ownWindow && !top->isMaximized() && !top->windowFlags().testFlag(Qt::FramelessWindowHint);
     const QSize needed = top->size() + (framed ? WindowFit::FrameAllowance : QSize());
     if (needed.width() <= Screen.width() && needed.height() <= Screen.height())
         return {};
@@ -133,8 +139,8 @@ QStringList faults(QWidget *window, bool ownWindow)
             continue;
         if (!liesInside(widget))
             found << describe(widget) + QStringLiteral(" outside its parent");
-        else if (needsScrolling(widget, window))
-            found << describe(widget) + QStringLiteral(" needs scrolling");
+        else if (const QString hidden = hiddenInScrollArea(widget, window); !hidden.isEmpty())
+            found << describe(widget) + hidden;
         // A size the window chose on purpose (a narrow pick button, a status
         // text that wraps in whatever room is left) is not squashed.
         const QSize least = widget->minimumSizeHint();
@@ -217,7 +223,17 @@ void tst_ScreenFit::everyWindowFits()
         delete window;
         QSKIP("closed itself on opening without its fields");
     }
-    const QStringList found = faults(shown, dialog);
+    QStringList found = faults(shown, dialog);
+    // Every page of a list's search pane, not only the one in front.
+    const auto *pane = shown->findChild<QScrollArea *>(QStringLiteral("searchPaneScroll"));
+    if (auto *pages = pane ? qobject_cast<QTabWidget *>(pane->widget()) : nullptr) {
+        for (int page = 1; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QTest::qWait(50);
+            found << faults(shown, dialog);
+        }
+    }
+    found.removeDuplicates();
     delete window;
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }

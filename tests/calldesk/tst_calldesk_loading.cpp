@@ -55,6 +55,7 @@ void tst_CallDeskLoading::startsTheLibrary()
     QSettings(CallExchange::file(), QSettings::IniFormat).setValue("DHJianShi/LaiDian", QString());
     session().CaoZuoYuanID = "YG001";
     TQH window;
+    window.show();
 
     window.SW_BoHao();
     window.SW_BoHao();
@@ -62,8 +63,9 @@ void tst_CallDeskLoading::startsTheLibrary()
     const QList<QWidget *> phones = window.findChildren<QWidget *>("TDHPT_DNBH");
     QCOMPARE(phones.size(), 1);
     QWidget *phone = phones.first();
-    QCOMPARE(phone->parentWidget(), &window);
-    QVERIFY(phone->isVisible());
+    // Docked beside the work area of the main window.
+    QCOMPARE(phone->window(), &window);
+    QTRY_VERIFY(phone->isVisible());
     QVERIFY(phone->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(phone->property("Var_MoKuaiID").toString(), "QHClient-CallDesk-2218");
     QCOMPARE(phone->property("Var_YinYong").toString(), "客户电脑拨号");

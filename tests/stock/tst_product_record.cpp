@@ -393,7 +393,7 @@ void tst_ProductRecord::categoryPanelGivesBackItsRoom()
     QTRY_VERIFY(window.height() > closed.height());
     click(window, qPrintable(closedBy));
     QVERIFY(window.findChild<QWidget *>("PLeiBie")->isHidden());
-    QCOMPARE(window.size(), closed);
+    QTRY_COMPARE(window.size(), closed);
 }
 
 // Product names run long ("贝亲宽口径玻璃奶瓶自然实感240ml"); the box shows them whole.
