@@ -152,13 +152,10 @@ void THRiJieBaoBiao::exportSheet()
 {
     if (!allowed(QStringLiteral("导出")))
         return;
-    const std::optional<QString> chosen =
-        Messages::saveFileName(QStringLiteral("导出数据"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (!chosen || chosen->trimmed().isEmpty())
+    const std::optional<QString> chosen = chooseSpreadsheetFile();
+    if (!chosen)
         return;
-    QString file = chosen->trimmed();
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QLatin1String(".xlsx");
+    const QString file = *chosen;
     QStringList header{WindowName + QStringLiteral(" ") + rangeText()};
     for (int column = 0; column < m_table->columnCount(); ++column)
         header << m_table->horizontalHeaderItem(column)->text();

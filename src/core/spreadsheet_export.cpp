@@ -1,5 +1,7 @@
 #include "spreadsheet_export.h"
 
+#include "messages.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -28,4 +30,16 @@ bool writeSpreadsheet(const QString &file, const QString &sheetName, const QList
     if (error)
         *error = QString::fromUtf8(lxw_strerror(result));
     return false;
+}
+
+std::optional<QString> chooseSpreadsheetFile()
+{
+    const std::optional<QString> chosen =
+        Messages::saveFileName(QStringLiteral("导出数据"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (!chosen || chosen->trimmed().isEmpty())
+        return std::nullopt;
+    QString file = chosen->trimmed();
+    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        file += QLatin1String(".xlsx");
+    return file;
 }

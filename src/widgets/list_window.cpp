@@ -812,13 +812,10 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
         return;
     }
-    const std::optional<QString> chosen =
-        Messages::saveFileName(QStringLiteral("导出数据"), QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (!chosen || chosen->trimmed().isEmpty())
+    const std::optional<QString> chosen = chooseSpreadsheetFile();
+    if (!chosen)
         return;
-    QString file = chosen->trimmed();
-    if (!file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        file += QLatin1String(".xlsx");
+    const QString file = *chosen;
 
     QList<SheetRow> rows;
     if (captionRow) {
