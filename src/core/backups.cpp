@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace Backups {
@@ -113,6 +114,13 @@ bool synced(const QString &file)
 {
     QFile copy(file);
     return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
+}
+
+// A copy taken within the same second as one of its kind replaces it: it is
+// at least as new. The rename is atomic, so the name always holds a whole copy.
+bool replaceWith(const QString &part, const QString &target)
+{
+    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 // Copies every page from one open database into another; false when a step
@@ -223,15 +231,50 @@ QString passFileField(QString text)
     return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char(':'), QStringLiteral("\\:"));
 }
 
-QStringList dumpArguments(const ShopSettings &settings, const QString &snapshot, const QString &file)
+// The server password reaches pg_dump, pg_restore and psql through a private
+// password file, never their command line.
+class PasswordFile
 {
-    QStringList arguments = {QStringLiteral("-Fc"), QStringLiteral("--no-password"), QStringLiteral("-U"), settings.user,
-                             QStringLiteral("--snapshot=") + snapshot, QStringLiteral("-f"), file};
+public:
+    explicit PasswordFile(const ShopSettings &settings)
+    {
+        if (!m_file.open())
+            return;
+        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_file.write(QStringList{passFileField(settings.host.trimmed()), passFileField(settings.port.trimmed()),
+                                 passFileField(settings.database.trimmed()), passFileField(settings.user),
+                                 passFileField(settings.password)}
+                         .join(QLatin1Char(':'))
+                         .toUtf8());
+        m_file.flush();
+    }
+    bool isOpen() const { return m_file.isOpen(); }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGPASSFILE"), m_file.fileName());
+        return environment;
+    }
+
+private:
+    QTemporaryFile m_file;
+};
+
+// Where and as whom the server programs connect.
+QStringList serverArguments(const ShopSettings &settings)
+{
+    QStringList arguments = {QStringLiteral("--no-password"), QStringLiteral("-U"), settings.user};
     if (!settings.host.trimmed().isEmpty())
         arguments << QStringLiteral("-h") << settings.host.trimmed();
     if (!settings.port.trimmed().isEmpty())
         arguments << QStringLiteral("-p") << settings.port.trimmed();
-    return arguments << settings.database.trimmed();
+    return arguments;
+}
+
+QStringList dumpArguments(const ShopSettings &settings, const QString &snapshot, const QString &file)
+{
+    return QStringList{QStringLiteral("-Fc"), QStringLiteral("--snapshot=") + snapshot, QStringLiteral("-f"), file}
+           + serverArguments(settings) + QStringList{settings.database.trimmed()};
 }
 
 Result failed(const QString &part, const QString &error, bool cancelled = false)
@@ -244,6 +287,12 @@ Result failed(const QString &part, const QString &error, bool cancelled = false)
 }
 
 } // namespace
+
+bool serverProgramsFound()
+{
+    return !findProgram(QStringLiteral("pg_dump")).isEmpty() && !findProgram(QStringLiteral("pg_restore")).isEmpty()
+           && !findProgram(QStringLiteral("psql")).isEmpty();
+}
 
 QString embeddedShopFile()
 {
@@ -274,18 +323,10 @@ Result takeServer(const ShopSettings &settings, Reason reason)
     const QString target = QDir(folder()).filePath(fileName(reason, moment).replace(QLatin1String(".db"), QLatin1String(".dump")));
     const QString part = target + QStringLiteral(".part");
 
-    QTemporaryFile passFile;
-    if (!passFile.open())
+    PasswordFile passFile(settings);
+    if (!passFile.isOpen())
         return failed({}, QStringLiteral("cannot write a password file"));
-    passFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    passFile.write(QStringList{passFileField(settings.host.trimmed()), passFileField(settings.port.trimmed()),
-                               passFileField(settings.database.trimmed()), passFileField(settings.user),
-                               passFileField(settings.password)}
-                       .join(QLatin1Char(':'))
-                       .toUtf8());
-    passFile.flush();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PGPASSFILE"), passFile.fileName());
+    const QProcessEnvironment environment = passFile.environment();
 
     const QString connection = QStringLiteral("backup-server-") + QString::number(quintptr(&passFile));
     Info info;
@@ -330,7 +371,7 @@ Result takeServer(const ShopSettings &settings, Reason reason)
     QString listing;
     if (runProgram(restore, {QStringLiteral("--list"), part}, environment, &listing) != 0)
         return failed(part, QStringLiteral("备份检查未通过：") + listing.trimmed());
-    if (!synced(part) || !QFile::rename(part, target))
+    if (!synced(part) || !replaceWith(part, target))
         return failed(part, QStringLiteral("无法写入 ") + target);
     info.file = target;
     info.size = QFileInfo(target).size();
@@ -343,8 +384,31 @@ Result takeServer(const ShopSettings &settings, Reason reason)
     return result;
 }
 
+namespace {
+
+// A server dump: what its ".json" says, checked again by pg_restore --list.
+Info inspectDump(const QString &file)
+{
+    Info info = readJson(file).value_or(Info{});
+    info.file = file;
+    info.size = QFileInfo(file).size();
+    const QString restore = findProgram(QStringLiteral("pg_restore"));
+    QString listing;
+    if (restore.isEmpty())
+        info.check = QStringLiteral("找不到 pg_restore");
+    else if (runProgram(restore, {QStringLiteral("--list"), file}, QProcessEnvironment::systemEnvironment(), &listing) != 0)
+        info.check = listing.trimmed();
+    else
+        info.check = QStringLiteral("ok");
+    return info;
+}
+
+} // namespace
+
 Info inspect(const QString &file, bool fullCheck)
 {
+    if (file.endsWith(QLatin1String(".dump")))
+        return inspectDump(file);
     Info info;
     info.file = file;
     info.size = QFileInfo(file).size();
@@ -399,7 +463,7 @@ Result take(const QString &databaseFile, Reason reason, const Progress &progress
     Info info = inspect(part, true);
     if (info.check != QLatin1String("ok"))
         return failed(part, QStringLiteral("备份检查未通过：") + info.check);
-    if (!synced(part) || !QFile::rename(part, target))
+    if (!synced(part) || !replaceWith(part, target))
         return failed(part, QStringLiteral("无法写入 ") + target);
     info.file = target;
     info.moment = moment;
@@ -414,6 +478,81 @@ Result take(const QString &databaseFile, Reason reason, const Progress &progress
     Result result;
     result.ok = true;
     result.info = info;
+    return result;
+}
+
+Result takeOf(const ShopSettings &settings, Reason reason, const Progress &progress)
+{
+    return settings.kind == DatabaseKind::SQLite ? take(settings.embeddedFile(), reason, progress)
+                                                 : takeServer(settings, reason);
+}
+
+namespace {
+
+// Refusal while any connection of this program, of any till, is open: the
+// schema is dropped under them.
+QString tillsConnected(const ShopSettings &settings)
+{
+    const QString connection = QStringLiteral("restore-check-") + QString::number(quintptr(&settings));
+    QString error;
+    if (!openShopConnection(connection, settings, &error))
+        return error;
+    const std::optional<QList<ShopSchema::ConnectedTill>> tills =
+        ShopSchema::connectedTills(QSqlDatabase::database(connection, false));
+    closeConnection(connection);
+    if (!tills)
+        return QStringLiteral("无法读取数据库连接");
+    if (tills->isEmpty())
+        return {};
+    QStringList addresses;
+    for (const ShopSchema::ConnectedTill &till : *tills)
+        addresses << till.address;
+    addresses.removeDuplicates();
+    return QStringLiteral("其他收银台仍连接着数据库（%1），请先退出它们再恢复").arg(addresses.join(QStringLiteral("、")));
+}
+
+} // namespace
+
+Result restoreServer(const ShopSettings &settings, const QString &dumpFile)
+{
+    const QString psql = findProgram(QStringLiteral("psql"));
+    const QString restore = findProgram(QStringLiteral("pg_restore"));
+    if (psql.isEmpty() || restore.isEmpty())
+        return failed({}, QStringLiteral("找不到 pg_restore 或 psql，请安装 PostgreSQL 客户端或设置 Backup/PgDumpPath"));
+    if (const QString refusal = tillsConnected(settings); !refusal.isEmpty())
+        return failed({}, refusal);
+    PasswordFile passFile(settings);
+    if (!passFile.isOpen())
+        return failed({}, QStringLiteral("cannot write a password file"));
+    // One transaction: the old schema goes whole (tables of later steps
+    // too) and the dump comes in whole, or nothing changes.
+    QProcess source;
+    QProcess target;
+    source.setProcessEnvironment(passFile.environment());
+    target.setProcessEnvironment(passFile.environment());
+    source.setStandardOutputProcess(&target);
+    target.start(psql, serverArguments(settings)
+                           + QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
+                                         QStringLiteral("-c"), QStringLiteral("DROP SCHEMA public CASCADE"),
+                                         QStringLiteral("-c"), QStringLiteral("CREATE SCHEMA public"),
+                                         QStringLiteral("-f"), QStringLiteral("-"), QStringLiteral("-d"),
+                                         settings.database.trimmed()});
+    source.start(restore, {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-f"),
+                           QStringLiteral("-"), dumpFile});
+    const bool read = source.waitForFinished(ProgramMilliseconds) && source.exitStatus() == QProcess::NormalExit
+                      && source.exitCode() == 0;
+    const bool written = target.waitForFinished(ProgramMilliseconds) && target.exitStatus() == QProcess::NormalExit
+                         && target.exitCode() == 0;
+    if (!read || !written) {
+        const QString why = QString::fromUtf8(source.readAllStandardError() + target.readAllStandardError()).trimmed();
+        log(QStringLiteral("server restore from %1 failed: %2").arg(QFileInfo(dumpFile).fileName(), why));
+        return failed({}, why.isEmpty() ? QStringLiteral("pg_restore 或 psql 未能完成") : why);
+    }
+    log(QStringLiteral("server restored from %1").arg(QFileInfo(dumpFile).fileName()));
+    Result result;
+    result.ok = true;
+    result.info = readJson(dumpFile).value_or(Info{});
     return result;
 }
 

@@ -66,8 +66,23 @@ Result take(const QString &databaseFile, Reason reason, const Progress &progress
 // older than the server.
 Result takeServer(const ShopSettings &settings, Reason reason);
 
+// The copy of the shop database these settings name: the embedded file, or
+// a server dump.
+Result takeOf(const ShopSettings &settings, Reason reason, const Progress &progress = {});
+
+// Replaces the shop database on the server with a dump, in one psql
+// transaction: the schema is dropped whole (with the tables of later
+// upgrade steps) and the dump read in, or nothing changes. Refused while any
+// connection of this program is open to the database, this process's own
+// included: the caller closes its connections first.
+Result restoreServer(const ShopSettings &settings, const QString &dumpFile);
+
+// pg_dump, pg_restore and psql are at hand ("Backup/PgDumpPath" or the PATH).
+bool serverProgramsFound();
+
 // Opens a copy and reads its check (integrity_check when full, else
-// quick_check), its counts and its schema version.
+// quick_check), its counts and its schema version; a server dump gives what
+// its ".json" says, checked again by pg_restore --list.
 Info inspect(const QString &file, bool fullCheck);
 
 // The copies in the folder, newest first, from their ".json" files.

@@ -4,6 +4,7 @@
 #include "scramble.h"
 #include "shop_schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -265,6 +266,28 @@ bool isLost(const QSqlError &error)
     return false;
 }
 
+namespace {
+
+std::function<void()> &newerSchemaHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void tellNewerSchema()
+{
+    const std::function<void()> handler = newerSchemaHandler();
+    if (handler && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), handler, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void setNewerSchemaHandler(std::function<void()> handler)
+{
+    newerSchemaHandler() = std::move(handler);
+}
+
 bool reopen(const QSqlDatabase &db)
 {
     if (connectionsInTransaction().contains(db.connectionName()))
@@ -280,7 +303,14 @@ bool reopen(const QSqlDatabase &db)
     QSqlDatabase connection = db;
     connection.close();
     connection.setConnectOptions(serverOptions(3));
-    const bool ok = connection.open();
+    bool ok = connection.open();
+    // A newer program may have upgraded the database while this one was
+    // away: it must not write into a schema it does not know.
+    if (ok && ShopSchema::state(connection).kind == ShopSchema::State::Kind::Newer) {
+        connection.close();
+        tellNewerSchema();
+        return false;
+    }
     prepareStatementsAgain(connection);
     QMutexLocker lock(&opened().mutex);
     opened().awayServer = ok ? QString() : settings.host.trimmed() + QLatin1Char(':')

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 // Where the shop database is: the embedded SQLite file or a PostgreSQL server.
@@ -45,9 +46,14 @@ namespace ServerConnection {
 // True when the error means the connection to the server is gone or refused.
 bool isLost(const QSqlError &error);
 // Reopens the connection with the settings it was opened with and prepares its
-// kept statements again; false while the server is still away, or while a
-// posting's transaction is open on it (that posting has failed and rolls back).
+// kept statements again; false while the server is still away, while a
+// posting's transaction is open on it (that posting has failed and rolls
+// back), or when a newer program upgraded the database meanwhile: the
+// connection stays closed and the newer-schema handler runs on the main thread.
 bool reopen(const QSqlDatabase &db);
+// What happens when a reopened connection finds a newer schema (the main
+// window goes back to the login, which refuses it).
+void setNewerSchemaHandler(std::function<void()> handler);
 // Postings mark their connection for the span of their transaction.
 void enterTransaction(const QSqlDatabase &db);
 void leaveTransaction(const QSqlDatabase &db);

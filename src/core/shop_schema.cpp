@@ -106,18 +106,15 @@ bool runStatement(const QSqlDatabase &db, const QString &statement, QString *err
 // a lower "/<n>", or a version that is no number.
 std::optional<QStringList> olderTills(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT application_name, COALESCE(host(client_addr),'local') FROM pg_stat_activity "
-                                   "WHERE datname=current_database() AND pid<>pg_backend_pid() "
-                                   "AND (application_name='qhclient' OR application_name LIKE 'qhclient/%')")))
+    const std::optional<QList<ConnectedTill>> tills = connectedTills(db);
+    if (!tills)
         return std::nullopt;
     QStringList addresses;
-    while (query.next()) {
-        const QString name = query.value(0).toString();
+    for (const ConnectedTill &till : *tills) {
         bool isNumber = false;
-        const int version = name.section(QLatin1Char('/'), 1).toInt(&isNumber);
-        if (!name.contains(QLatin1Char('/')) || !isNumber || version < programVersion())
-            addresses << query.value(1).toString();
+        const int version = till.programName.section(QLatin1Char('/'), 1).toInt(&isNumber);
+        if (!till.programName.contains(QLatin1Char('/')) || !isNumber || version < programVersion())
+            addresses << till.address;
     }
     addresses.removeDuplicates();
     return addresses;
@@ -191,6 +188,19 @@ int programVersion()
 {
     const QList<Step> steps = shippedSteps(QStringLiteral("sqlite"));
     return steps.isEmpty() ? 1 : steps.last().version;
+}
+
+std::optional<QList<ConnectedTill>> connectedTills(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT application_name, COALESCE(host(client_addr),'local') FROM pg_stat_activity "
+                                   "WHERE datname=current_database() AND pid<>pg_backend_pid() "
+                                   "AND (application_name='qhclient' OR application_name LIKE 'qhclient/%')")))
+        return std::nullopt;
+    QList<ConnectedTill> tills;
+    while (query.next())
+        tills << ConnectedTill{query.value(0).toString(), query.value(1).toString()};
+    return tills;
 }
 
 QString applicationName()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The tables of the shop database, created by the program itself, and the
 // numbered steps that bring an older shop database to the program's schema.
@@ -14,6 +15,16 @@ namespace ShopSchema {
 int programVersion();
 // What PostgreSQL lists as this program's connections: "qhclient/<version>".
 QString applicationName();
+
+// Another connection of this program to the PostgreSQL database: its
+// application name and the address it connects from ("local" for a socket).
+struct ConnectedTill
+{
+    QString programName;
+    QString address;
+};
+// Every other connection of this program (any version) to the database.
+std::optional<QList<ConnectedTill>> connectedTills(const QSqlDatabase &db);
 
 // True when the shop database already holds the program's tables.
 bool isPresent(const QSqlDatabase &db);

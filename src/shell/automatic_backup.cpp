@@ -1,6 +1,7 @@
 #include "automatic_backup.h"
 
 #include "app_settings.h"
+#include "database.h"
 #include "messages.h"
 #include "shared_routines.h"
 #include "text_formats.h"
@@ -40,6 +41,16 @@ bool AutomaticBackup::enabled(const QString &key)
     return !Backups::embeddedShopFile().isEmpty() && AppSettings::value(key, true).toBool();
 }
 
+// A server is dumped after the day's first login only where asked: a
+// dump of a big shop takes a while, and a server is often backed up by
+// itself.
+bool AutomaticBackup::enabledAfterLogin()
+{
+    if (TTData::instance().SQLIP().kind == DatabaseKind::PostgreSQL)
+        return AppSettings::value(QStringLiteral("Backup/ServerDaily"), false).toBool();
+    return enabled(QStringLiteral("Backup/OnStart"));
+}
+
 void AutomaticBackup::afterLogin()
 {
     // A failure at the last close is said now, when nothing is being booked.
@@ -48,7 +59,7 @@ void AutomaticBackup::afterLogin()
         AppSettings::setValue(PendingFailure, QString());
         tellFailure(pending);
     }
-    if (!enabled(QStringLiteral("Backup/OnStart")) || isRunning()
+    if (!enabledAfterLogin() || isRunning()
         || Backups::automaticTakenOn(TextFormats::currentDateTime().date()))
         return;
     start(Backups::Reason::Automatic);
@@ -59,7 +70,9 @@ void AutomaticBackup::start(Backups::Reason reason)
     if (isRunning())
         return;
     m_reason = reason;
-    m_copy.setFuture(QtConcurrent::run([file = Backups::embeddedShopFile(), reason] { return Backups::take(file, reason); }));
+    m_copy.setFuture(QtConcurrent::run([settings = TTData::instance().SQLIP(), reason] {
+        return Backups::takeOf(settings, reason);
+    }));
 }
 
 void AutomaticBackup::copyDone()

@@ -8,9 +8,10 @@
 class QLabel;
 class QWidget;
 
-// When the embedded database is copied by itself: after a login when today
-// has no automatic copy yet ("Backup/OnStart"), and when the program closes
-// ("Backup/OnClose", with a "跳过" button). A failure never stops the work:
+// When the shop database is copied by itself: after a login when today has
+// no automatic copy yet ("Backup/OnStart"; a server's only with
+// "Backup/ServerDaily"), and when the program closes ("Backup/OnClose", the
+// embedded file only, with a "跳过" button). A failure never stops the work:
 // it is said once per run, when no window is in the middle of something,
 // and the status label stays red until a copy succeeds.
 class AutomaticBackup : public QObject
@@ -33,6 +34,7 @@ Q_SIGNALS:
 
 private:
     static bool enabled(const QString &key);
+    static bool enabledAfterLogin();
     void copyDone();
     void showStatus(const Backups::Result &result);
     void tellFailure(const QString &reason);

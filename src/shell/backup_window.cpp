@@ -50,6 +50,11 @@ QPushButton *button(const QString &text, const QString &name)
     return b;
 }
 
+bool onServer()
+{
+    return TTData::instance().SQLIP().kind == DatabaseKind::PostgreSQL;
+}
+
 bool granted(const QString &function)
 {
     if (TGGShiWu::SW_GongNengQuanXian(Window, function))
@@ -95,9 +100,10 @@ THShuJuBeiFenHuiFu::THShuJuBeiFenHuiFu(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    if (Backups::embeddedShopFile().isEmpty()) {
-        auto *server = new QLabel(QStringLiteral("当前使用数据库服务器：请在服务器上用 pg_dump 定期备份数据库，"
-                                                 "恢复时用 pg_restore。本窗口管理本地数据库的备份。"));
+    if (onServer() && !Backups::serverProgramsFound()) {
+        auto *server = new QLabel(QStringLiteral("当前使用数据库服务器，本机找不到 pg_dump、pg_restore 或 psql：请安装 "
+                                                 "PostgreSQL 客户端（或在 QHClient.ini 中设置 Backup/PgDumpPath），"
+                                                 "或在服务器上用 pg_dump 定期备份数据库，恢复时用 pg_restore。"));
         server->setObjectName(QStringLiteral("LFuWuQi"));
         server->setWordWrap(true);
         layout->addWidget(server);
@@ -140,9 +146,18 @@ QWidget *THShuJuBeiFenHuiFu::buildSettings()
     m_keepMonths->setObjectName(QStringLiteral("EBaoLiuYue"));
     m_keepMonths->setRange(0, 120);
     m_keepMonths->setValue(AppSettings::value(QStringLiteral("Backup/KeepMonths"), 12).toInt());
+    m_serverDaily = new QCheckBox(QStringLiteral("每天首次登录后备份服务器数据库"));
+    m_serverDaily->setObjectName(QStringLiteral("CFuWuQiMeiTian"));
+    m_serverDaily->setChecked(AppSettings::value(QStringLiteral("Backup/ServerDaily"), false).toBool());
     auto *when = new QHBoxLayout;
+    // A server is copied by pg_dump once a day where asked; the embedded file
+    // after the first login and at the end.
+    m_onStart->setVisible(!onServer());
+    m_onClose->setVisible(!onServer());
+    m_serverDaily->setVisible(onServer());
     when->addWidget(m_onStart);
     when->addWidget(m_onClose);
+    when->addWidget(m_serverDaily);
     when->addStretch();
     form->addRow(QStringLiteral("自动备份"), when);
     auto *keep = new QHBoxLayout;
@@ -153,7 +168,7 @@ QWidget *THShuJuBeiFenHuiFu::buildSettings()
     keep->addWidget(new QLabel(QStringLiteral("个月（手动备份和安全备份不删除）")));
     keep->addStretch();
     form->addRow(QStringLiteral("保留"), keep);
-    for (QCheckBox *check : {m_onStart, m_onClose})
+    for (QCheckBox *check : {m_onStart, m_onClose, m_serverDaily})
         connect(check, &QCheckBox::toggled, this, &THShuJuBeiFenHuiFu::saveSettings);
     for (QSpinBox *spin : {m_keepDays, m_keepMonths})
         connect(spin, &QSpinBox::valueChanged, this, &THShuJuBeiFenHuiFu::saveSettings);
@@ -164,6 +179,7 @@ void THShuJuBeiFenHuiFu::saveSettings()
 {
     AppSettings::setValue(QStringLiteral("Backup/OnStart"), m_onStart->isChecked());
     AppSettings::setValue(QStringLiteral("Backup/OnClose"), m_onClose->isChecked());
+    AppSettings::setValue(QStringLiteral("Backup/ServerDaily"), m_serverDaily->isChecked());
     AppSettings::setValue(QStringLiteral("Backup/KeepDays"), m_keepDays->value());
     AppSettings::setValue(QStringLiteral("Backup/KeepMonths"), m_keepMonths->value());
 }
@@ -215,7 +231,9 @@ void THShuJuBeiFenHuiFu::backUpNow()
         return;
     m_backUp->setEnabled(false);
     m_backUp->setText(QStringLiteral("正在备份…"));
-    m_copy.setFuture(QtConcurrent::run([file = Backups::embeddedShopFile()] { return Backups::take(file, Backups::Reason::Manual); }));
+    m_copy.setFuture(QtConcurrent::run([settings = TTData::instance().SQLIP()] {
+        return Backups::takeOf(settings, Backups::Reason::Manual);
+    }));
 }
 
 void THShuJuBeiFenHuiFu::backupDone()
@@ -283,13 +301,15 @@ bool THShuJuBeiFenHuiFu::restoreWhenChecked(const Backups::Info &backup)
         Messages::warning(QStringLiteral("该备份的数据库版本高于本程序，不能恢复，请先升级本程序"));
         return false;
     }
-    const Backups::Result safety = Backups::take(Backups::embeddedShopFile(), Backups::Reason::BeforeRestore);
+    const ShopSettings settings = TTData::instance().SQLIP();
+    const Backups::Result safety = Backups::takeOf(settings, Backups::Reason::BeforeRestore);
     if (!safety.ok) {
         Messages::warning(QStringLiteral("当前数据另存失败，未恢复：") + safety.error);
         return false;
     }
     closeConnection(TTData::instance().Adata().connectionName());
-    const Backups::Result result = Backups::restore(backup.file, Backups::embeddedShopFile());
+    const Backups::Result result = onServer() ? Backups::restoreServer(settings, backup.file)
+                                              : Backups::restore(backup.file, settings.embeddedFile());
     TTData::instance().connectShop();
     TGGShiWu::SW_CaoZuoJiLu(Window, QStringLiteral("恢复"), result.ok ? QStringLiteral("恢复成功") : QStringLiteral("恢复失败"),
                             QFileInfo(backup.file).fileName() + QStringLiteral("；另存为 ")

@@ -11,7 +11,8 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-// "数据备份与恢复": the copies of the embedded database with what each holds,
+// "数据备份与恢复": the copies of the shop database (the embedded file, or
+// dumps of the server) with what each holds,
 // where they go and when they are made, a copy now, a restore and a delete.
 // "备份" and "恢复" are functions an administrator grants.
 class THShuJuBeiFenHuiFu : public QDialog
@@ -42,6 +43,7 @@ private:
     QLabel *m_folder = nullptr;
     QCheckBox *m_onStart = nullptr;
     QCheckBox *m_onClose = nullptr;
+    QCheckBox *m_serverDaily = nullptr;
     QSpinBox *m_keepDays = nullptr;
     QSpinBox *m_keepMonths = nullptr;
     QPushButton *m_backUp = nullptr;

@@ -186,10 +186,22 @@ TQH::TQH(QWidget *parent)
     m_callWatch.setInterval(100);
     connect(&m_callWatch, &QTimer::timeout, this, &TQH::SW_LaiDian);
     connect(&m_upgrade, &UpgradeCheck::upgraderStarted, this, &QWidget::close);
+    ServerConnection::setNewerSchemaHandler([this] { leaveForNewerSchema(); });
+}
+
+// Another till's newer program upgraded the server meanwhile: nothing more is
+// written here; the login (which refuses this program) offers the upgrade.
+void TQH::leaveForNewerSchema()
+{
+    if (!m_login || m_login->isVisible())
+        return;
+    Messages::warning(QStringLiteral("数据库版本高于本程序，为保护数据不会写入，请先升级本程序"));
+    SW_SuoDing();
 }
 
 TQH::~TQH()
 {
+    ServerConnection::setNewerSchemaHandler({});
     MainFrame::setWindow(nullptr);
     MainFrame::setLock({});
 }

@@ -95,6 +95,7 @@ private:
     QToolButton *commandButton(const PictureButton &button, int iconSize);
     void triggerMenu(const QString &caption);
     void showLogin();
+    void leaveForNewerSchema();
     void loggedIn();
     void refreshDateLine();
     void closePage(int index);

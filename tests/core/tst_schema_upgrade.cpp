@@ -29,6 +29,7 @@ private Q_SLOTS:
     void aNewerDatabaseIsLeftAlone();
     void twoTillsRunEachStepOnce();
     void anOlderTillOnTheServerRefusesIt();
+    void aReconnectFindingANewerSchemaStopsWriting();
 
 private:
     QSqlDatabase shop() const { return m_fixture->shop(); }
@@ -208,6 +209,33 @@ void tst_SchemaUpgrade::anOlderTillOnTheServerRefusesIt()
     }
     QSqlDatabase::removeDatabase("older-till");
     QVERIFY(ShopSchema::upgrade(shop(), "YG002").ok);
+}
+
+// The server went away and came back upgraded by a newer program: the
+// reconnect leaves the connection closed (nothing is written into a schema
+// this program does not know) and the main window is told once.
+void tst_SchemaUpgrade::aReconnectFindingANewerSchemaStopsWriting()
+{
+    if (!serverOnly())
+        QSKIP("only a server is reconnected");
+    QVERIFY(ShopSchema::upgrade(shop(), "YG002").ok);
+    int told = 0;
+    ServerConnection::setNewerSchemaHandler([&told] { ++told; });
+    const QString pid = m_fixture->value("SELECT pg_backend_pid()").toString();
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(shop(), "newer-till");
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        QVERIFY(query.exec("INSERT INTO XTWH_ShuJuKuBanBen_SJB(BB_BanBen,BB_MingCheng) VALUES(999,'future')"));
+        QVERIFY(query.exec("SELECT pg_terminate_backend(" + pid + ")"));
+    }
+    QSqlDatabase::removeDatabase("newer-till");
+
+    QSqlQuery query(shop());
+    QVERIFY(!Sql::exec(query, "SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB"));
+    QVERIFY(!shop().isOpen());
+    QTRY_COMPARE(told, 1);
+    ServerConnection::setNewerSchemaHandler({});
 }
 
 QTEST_MAIN(tst_SchemaUpgrade)

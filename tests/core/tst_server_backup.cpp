@@ -2,6 +2,7 @@
 #include "backups.h"
 #include "database.h"
 #include "shop_fixture.h"
+#include "text_formats.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void init();
     void dumpRestoresIntoAnotherDatabase();
     void missingPgDumpIsRefused();
+    void restoreBringsBackTheDumpWhole();
+    void restoreIsRefusedWhileATillIsConnected();
 };
 
 void tst_ServerBackup::init()
@@ -63,6 +66,54 @@ void tst_ServerBackup::missingPgDumpIsRefused()
     QVERIFY(!result.ok);
     QVERIFY(result.error.contains("pg_dump"));
     QVERIFY(Backups::list().isEmpty());
+}
+
+// The dump's rows come back, rows and tables added since go (a later
+// upgrade step's table too), and a second restore of a dump taken after a
+// restore works alike.
+void tst_ServerBackup::restoreBringsBackTheDumpWhole()
+{
+    ShopFixture fixture;
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng) VALUES('QH000001','王''小丫')");
+    const Backups::Result dump = Backups::takeServer(fixture.settings(), Backups::Reason::Manual);
+    QVERIFY2(dump.ok, qPrintable(dump.error));
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng) VALUES('QH000002','李四')");
+    fixture.exec("CREATE TABLE later_step(id INTEGER)");
+
+    // The second round restores a dump of the restored schema.
+    QString file = dump.info.file;
+    for (int round = 0; round < 2; ++round) {
+        closeConnection(fixture.shop().connectionName());
+        const Backups::Result restored = Backups::restoreServer(fixture.settings(), file);
+        QVERIFY2(restored.ok, qPrintable(restored.error));
+        QVERIFY(TTData::instance().connectShop(fixture.settings()));
+        QCOMPARE(fixture.column("SELECT KH_MingCheng FROM KHZL_KeHuZiLiaoXiangXi_SJB"), QStringList{"王'小丫"});
+        QCOMPARE(fixture.value("SELECT COUNT(*) FROM information_schema.tables WHERE table_name='later_step'").toInt(), 0);
+        QVERIFY(fixture.value("SELECT COUNT(*) FROM XTWH_ShuJuKuBanBen_SJB").toInt() > 0);
+        TextFormats::setClock([round] { return QDateTime(QDate(2026, 12, 15), QTime(9, round)); });
+        const Backups::Result again = Backups::takeServer(fixture.settings(), Backups::Reason::Manual);
+        TextFormats::setClock({});
+        QVERIFY2(again.ok, qPrintable(again.error));
+        fixture.exec("CREATE TABLE later_step(id INTEGER)");
+        fixture.exec("DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB");
+        file = again.info.file;
+    }
+}
+
+// Another till's connection (this test's own shop connection stands in for
+// it) keeps the schema where it is.
+void tst_ServerBackup::restoreIsRefusedWhileATillIsConnected()
+{
+    ShopFixture fixture;
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng) VALUES('QH000001','王五')");
+    const Backups::Result dump = Backups::takeServer(fixture.settings(), Backups::Reason::Manual);
+    QVERIFY2(dump.ok, qPrintable(dump.error));
+    fixture.exec("DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB");
+
+    const Backups::Result refused = Backups::restoreServer(fixture.settings(), dump.info.file);
+    QVERIFY(!refused.ok);
+    QVERIFY2(refused.error.startsWith("其他收银台仍连接着数据库"), qPrintable(refused.error));
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM KHZL_KeHuZiLiaoXiangXi_SJB").toInt(), 0);
 }
 
 QTEST_MAIN(tst_ServerBackup)
