@@ -8,42 +8,75 @@ namespace DayClose {
 
 namespace {
 
-// Documents by type and payment; top-up bonuses; the operators' cash rows
-// since the start (a row without a document header is a cash entry, a
-// transfer or a handover by its number); the company's own transfers; the
-// handover counts; the cash held now. Grouped once.
-const QString Statement = QStringLiteral(
-    "SELECT f_day,f_operator,f_kind,f_payment,COUNT(*),SUM(f_amount) FROM ("
-    "SELECT BD_RiQi AS f_day,BD_YeWuYuanID AS f_operator,BD_LeiXing AS f_kind,BD_ZhiFuFangShi AS f_payment,"
-    "BD_ShiShouJinE AS f_amount FROM XSYW_KuCunBianDing_SJB "
-    "WHERE BD_RiQi>=? AND BD_RiQi<=? AND BD_LeiXing IN ('销售','退货','充值','提现') "
-    "UNION ALL "
-    "SELECT BD_RiQi,BD_YeWuYuanID,'赠送',BD_ZhiFuFangShi,BD_YouHuiJinE FROM XSYW_KuCunBianDing_SJB "
-    "WHERE BD_RiQi>=? AND BD_RiQi<=? AND BD_LeiXing='充值' AND BD_YouHuiJinE<>0 "
-    "UNION ALL "
-    "SELECT SH_RiQi,SH_YuanGongID,"
-    "CASE SUBSTR(SH_DanHao,1,2) WHEN 'ZZ' THEN '转账' WHEN 'JB' THEN '交班' "
-    "ELSE CASE WHEN SUBSTR(SH_DanHao,1,2)='XJ' AND NOT EXISTS "
-    "(SELECT 1 FROM XSYW_KuCunBianDing_SJB WHERE BD_DanHao=SH_DanHao) THEN '现金收支' ELSE '单据现金' END END,"
-    "SH_JieSuanFangShi,COALESCE(SH_ShouRuJinE,0)-COALESCE(SH_ZhiChuJinE,0) FROM YGZL_YuanGongShouZhi_SJB "
-    "WHERE SH_RiQi>=? AND SH_JieSuanFangShi='现金' "
-    "UNION ALL "
-    "SELECT LS_RiQi,LS_YuanGongID,'公司转账',LS_JSFangShi,COALESCE(LS_ShouRuJinE,0)-COALESCE(LS_ZhiChuJine,0) "
-    "FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_RiQi>=? AND LS_RiQi<=? AND LS_DanHao LIKE 'ZZ%' "
-    "UNION ALL "
-    "SELECT DC_RiQi,DC_JiaoBanYuanGongID,'实点','现金',DC_ShiDianJinE FROM YGZL_JiaoBanDianChao_SJB "
-    "WHERE DC_RiQi>=? AND DC_RiQi<=? AND DC_ShiDianJinE IS NOT NULL "
-    "UNION ALL "
-    "SELECT DC_RiQi,DC_JiaoBanYuanGongID,'差额','现金',DC_ChaE FROM YGZL_JiaoBanDianChao_SJB "
-    "WHERE DC_RiQi>=? AND DC_RiQi<=? AND DC_ChaE IS NOT NULL "
-    "UNION ALL "
-    "SELECT '',YG_YuanGongID,'余额','现金',YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB"
-    ") AS figures %1 GROUP BY f_day,f_operator,f_kind,f_payment");
-
-// The statement's range marks in order: whole ranges and the journal's open one.
-QVariantList rangeValues(const QString &from, const QString &to)
+// The count and the cash amount of an operator's journal rows that meet a condition.
+QString journalPart(const QString &condition, const QString &countName, const QString &amountName)
 {
-    return {from, to, from, to, from, from, to, from, to, from, to};
+    const QString amount = QStringLiteral("COALESCE(SH_ShouRuJinE,0)-COALESCE(SH_ZhiChuJinE,0)");
+    return QStringLiteral("COUNT(CASE WHEN %1 THEN 1 END) AS %2,SUM(CASE WHEN %1 THEN %3 END) AS %4")
+        .arg(condition, countName, amount, amountName);
+}
+
+// Documents by type and payment, a top-up's bonus beside its amount; the
+// operators' cash rows since the start, grouped by plain columns and then
+// spread over the kinds (a row is a transfer or a handover by its number, a
+// cash entry when it has no document header; the header is sought from the
+// day before the start only, as it is written with its row); the company's
+// own transfers; the handover counts with their differences; the cash held
+// now. Every part is grouped where it is read, so the engine aggregates the
+// big tables once and by plain columns.
+QString statement(bool oneOperator)
+{
+    const QString journal =
+        QStringLiteral("SELECT SH_RiQi AS j_day,SH_YuanGongID AS j_operator,%1,%2,%3,%4 "
+                       "FROM YGZL_YuanGongShouZhi_SJB LEFT JOIN XSYW_KuCunBianDing_SJB "
+                       "ON BD_DanHao=SH_DanHao AND BD_RiQi>=? AND SUBSTR(SH_DanHao,1,2)='XJ' "
+                       "WHERE SH_RiQi>=? AND SH_JieSuanFangShi='现金' GROUP BY SH_RiQi,SH_YuanGongID")
+            .arg(journalPart(QStringLiteral("1=1"), QStringLiteral("j_rows"), QStringLiteral("j_amount")),
+                 journalPart(QStringLiteral("SUBSTR(SH_DanHao,1,2)='ZZ'"), QStringLiteral("j_transfers"),
+                             QStringLiteral("j_transferred")),
+                 journalPart(QStringLiteral("SUBSTR(SH_DanHao,1,2)='JB'"), QStringLiteral("j_handovers"),
+                             QStringLiteral("j_handed")),
+                 journalPart(QStringLiteral("SUBSTR(SH_DanHao,1,2)='XJ' AND BD_DanHao IS NULL"),
+                             QStringLiteral("j_entries"), QStringLiteral("j_entered")));
+    return QStringLiteral(
+               "SELECT f_day,f_operator,f_kind,f_payment,f_count,f_amount,f_more,f_more_amount FROM ("
+               "SELECT BD_RiQi AS f_day,BD_YeWuYuanID AS f_operator,BD_LeiXing AS f_kind,BD_ZhiFuFangShi AS f_payment,"
+               "COUNT(*) AS f_count,SUM(BD_ShiShouJinE) AS f_amount,"
+               "COUNT(CASE WHEN BD_LeiXing='充值' AND BD_YouHuiJinE<>0 THEN 1 END) AS f_more,"
+               "SUM(CASE WHEN BD_LeiXing='充值' AND BD_YouHuiJinE<>0 THEN BD_YouHuiJinE END) AS f_more_amount "
+               "FROM XSYW_KuCunBianDing_SJB WHERE BD_RiQi>=? AND BD_RiQi<=? AND BD_LeiXing IN ('销售','退货','充值','提现') "
+               "GROUP BY BD_RiQi,BD_YeWuYuanID,BD_LeiXing,BD_ZhiFuFangShi "
+               "UNION ALL "
+               "SELECT j_day,j_operator,kinds.kind,'现金',"
+               "CASE kinds.kind WHEN '转账' THEN j_transfers WHEN '交班' THEN j_handovers "
+               "WHEN '现金收支' THEN j_entries ELSE j_rows END,"
+               "CASE kinds.kind WHEN '转账' THEN j_transferred WHEN '交班' THEN j_handed "
+               "WHEN '现金收支' THEN j_entered ELSE j_amount END,0,NULL "
+               "FROM (%1) AS journal CROSS JOIN (SELECT '转账' AS kind UNION ALL SELECT '交班' "
+               "UNION ALL SELECT '现金收支' UNION ALL SELECT '现金流水') AS kinds "
+               "UNION ALL "
+               "SELECT LS_RiQi,LS_YuanGongID,'公司转账',LS_JSFangShi,COUNT(*),"
+               "SUM(COALESCE(LS_ShouRuJinE,0)-COALESCE(LS_ZhiChuJine,0)),0,NULL "
+               "FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_RiQi>=? AND LS_RiQi<=? AND LS_DanHao LIKE 'ZZ%' "
+               "GROUP BY LS_RiQi,LS_YuanGongID,LS_JSFangShi "
+               "UNION ALL "
+               "SELECT DC_RiQi,DC_JiaoBanYuanGongID,'实点','现金',COUNT(DC_ShiDianJinE),SUM(DC_ShiDianJinE),"
+               "COUNT(DC_ChaE),SUM(DC_ChaE) FROM YGZL_JiaoBanDianChao_SJB WHERE DC_RiQi>=? AND DC_RiQi<=? "
+               "GROUP BY DC_RiQi,DC_JiaoBanYuanGongID "
+               "UNION ALL "
+               "SELECT '',YG_YuanGongID,'余额','现金',1,YG_YeWuJinE,0,NULL FROM YGZL_YuanGongJibenXinXi_SJB"
+               ") AS figures%2")
+        .arg(journal, oneOperator ? QStringLiteral(" WHERE f_operator=?") : QString());
+}
+
+// The statement's range marks in order: the documents' range, the day
+// before the start for the journal's headers, the journal's open range, and
+// the company's and the handovers' ranges.
+QVariantList rangeValues(const QDate &from, const QDate &to)
+{
+    const QString start = from.toString(Qt::ISODate);
+    const QString end = to.toString(Qt::ISODate);
+    return {start, end, from.addDays(-1).toString(Qt::ISODate), start, start, end, start, end};
 }
 
 const QString Cash = QStringLiteral("现金");
@@ -85,7 +118,7 @@ std::optional<int> rowOf(const Figure &f)
 
 bool isCashRow(const Figure &f)
 {
-    return f.kind == DocumentCash || f.kind == CashEntry || f.kind == Transfer || f.kind == Handover;
+    return f.kind == JournalCash;
 }
 
 // What one operator's figures add up to.
@@ -106,8 +139,8 @@ std::optional<QList<Figure>> collect(const QSqlDatabase &db, const QDate &from, 
     const QString oneOperator = operatorId.trimmed();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(Statement.arg(oneOperator.isEmpty() ? QString() : QStringLiteral("WHERE f_operator=?")));
-    QVariantList values = rangeValues(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+    query.prepare(statement(!oneOperator.isEmpty()));
+    QVariantList values = rangeValues(from, to);
     if (!oneOperator.isEmpty())
         values << oneOperator;
     for (const QVariant &value : std::as_const(values))
@@ -116,9 +149,16 @@ std::optional<QList<Figure>> collect(const QSqlDatabase &db, const QDate &from, 
         return std::nullopt;
     QList<Figure> figures;
     while (query.next()) {
-        figures << Figure{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                          query.value(3).toString(), query.value(4).toLongLong(),
-                          Money::fromSql(query.value(5)).value_or(Money())};
+        const Figure figure{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                            query.value(3).toString(), query.value(4).toLongLong(),
+                            Money::fromSql(query.value(5)).value_or(Money())};
+        if (figure.count > 0)
+            figures << figure;
+        // A top-up's bonus and a count's difference come beside it.
+        const qint64 more = query.value(6).toLongLong();
+        if (more > 0)
+            figures << Figure{figure.day, figure.operatorId, figure.kind == Counted ? Difference : Bonus,
+                              figure.payment, more, Money::fromSql(query.value(7)).value_or(Money())};
     }
     return figures;
 }
