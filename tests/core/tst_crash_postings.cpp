@@ -187,8 +187,8 @@ void tst_CrashPostings::killedRestoreLeavesOneWholeState()
         {
             CyclerProcess restorer;
             QVERIFY2(restorer.start({"restore", backup.info.file, file}), qPrintable(restorer.errorOutput()));
-            // A restore that ends before the kill is one more moment of the range.
-            restorer.runFor(int(m_random.bounded(full * 3 / 2 + 1)));
+            // Within the time a whole restore took; one that ends sooner is as good a moment.
+            restorer.runFor(int(m_random.bounded(full + 1)));
             restorer.kill();
         }
         QVERIFY(reopenShop(fixture));
