@@ -96,6 +96,15 @@ ShopSettings freshDatabase(bool withSchema)
     return serverSettings(database);
 }
 
+ShopSettings existingDatabase(const QString &database)
+{
+    if (kind() == DatabaseKind::PostgreSQL)
+        return serverSettings(database);
+    ShopSettings settings = ShopSettings::embeddedDefault();
+    settings.database = database;
+    return settings;
+}
+
 } // namespace TestBackend
 
 ShopFixture::ShopFixture(bool createSchema)

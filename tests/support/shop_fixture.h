@@ -19,6 +19,10 @@ QString name();
 // Settings for a fresh shop database of the current engine, empty or with
 // the schema already in place.
 ShopSettings freshDatabase(bool withSchema = false);
+// Settings that reach an existing shop database of the current engine: a file
+// for SQLite, a database on the test server for PostgreSQL (another process's
+// fixture hands over its file or database name).
+ShopSettings existingDatabase(const QString &database);
 
 } // namespace TestBackend
 

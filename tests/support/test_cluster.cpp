@@ -7,13 +7,16 @@
 TestCluster::~TestCluster()
 {
     if (m_started)
-        run(QStringLiteral("stop"));
+        run({QStringLiteral("stop")});
 }
 
-bool TestCluster::run(const QString &action, QString *output)
+// The script's action, the cluster folder, then any further arguments.
+bool TestCluster::run(const QStringList &arguments, QString *output)
 {
+    QStringList withFolder = arguments;
+    withFolder.insert(1, m_dir.path() + QStringLiteral("/pg"));
     QProcess script;
-    script.start(QStringLiteral(QH_SOURCE_DIR "/scripts/test-postgres"), {action, m_dir.path() + QStringLiteral("/pg")});
+    script.start(QStringLiteral(QH_SOURCE_DIR "/scripts/test-postgres"), withFolder);
     if (!script.waitForFinished(120000) || script.exitCode() != 0) {
         qWarning("%s", script.readAllStandardError().constData());
         return false;
@@ -23,13 +26,16 @@ bool TestCluster::run(const QString &action, QString *output)
     return true;
 }
 
-bool TestCluster::start()
+bool TestCluster::start(Durability durability)
 {
     // The server runs as its own user, who must reach the cluster folder.
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                             | QFileDevice::ReadOther | QFileDevice::ExeOther);
     QString environment;
-    if (!run(QStringLiteral("start"), &environment))
+    QStringList arguments{QStringLiteral("start")};
+    if (durability == Durability::Durable)
+        arguments << QStringLiteral("durable");
+    if (!run(arguments, &environment))
         return false;
     m_started = true;
     m_port = environment.section(QStringLiteral("QH_TEST_PGPORT="), 1).section(QLatin1Char(' '), 0, 0).trimmed();
@@ -42,12 +48,17 @@ bool TestCluster::start()
 
 bool TestCluster::halt()
 {
-    return run(QStringLiteral("halt"));
+    return run({QStringLiteral("halt")});
+}
+
+bool TestCluster::crash()
+{
+    return run({QStringLiteral("crash")});
 }
 
 bool TestCluster::resume()
 {
-    return run(QStringLiteral("resume"));
+    return run({QStringLiteral("resume")});
 }
 
 QString TestCluster::awayLine() const
