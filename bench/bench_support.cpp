@@ -87,6 +87,7 @@ bool BenchDatabases::openFresh(DatabaseKind kind, QString *error)
     }
     if (!openShopConnection(QStringLiteral("Adata"), settings, error))
         return false;
+    m_opened = settings;
     return ShopSchema::create(QSqlDatabase::database(QStringLiteral("Adata"), false), error);
 }
 

@@ -23,11 +23,14 @@ public:
 
     // A fresh shop database with the schema, opened as connection Adata.
     bool openFresh(DatabaseKind kind, QString *error);
+    // Where the last fresh database is, for further connections and tools.
+    ShopSettings opened() const { return m_opened; }
 
 private:
     QString m_folder;
     QString m_cluster;
     ShopSettings m_server;
+    ShopSettings m_opened;
 };
 
 // Runs a benchmark on each engine in turn: a fresh shop database, filled by
