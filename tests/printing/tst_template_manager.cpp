@@ -128,6 +128,9 @@ void tst_TemplateManager::treeHasGroupsWindowsAndTemplates()
     QCOMPARE(movements->child(1)->text(0), QStringLiteral("库存变动详细"));
     QCOMPARE(node(m_tree, QStringLiteral("产品信息管理"))->child(1)->text(0), QStringLiteral("公司产品标签"));
     QCOMPARE(node(m_tree, QStringLiteral("交班详细单"))->parent()->text(0), QStringLiteral("员工交班管理"));
+    QTreeWidgetItem *dayClose = node(m_tree, QStringLiteral("日结报表"));
+    QCOMPARE(dayClose->parent()->text(0), QStringLiteral("消费收银"));
+    QCOMPARE(dayClose->childCount(), 1);
 }
 
 void tst_TemplateManager::nodeWithoutFileSaysSo_data()
