@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -183,6 +184,7 @@ private Q_SLOTS:
     void printingWindowsFitWithTheirFrame();
     void documentLinesHaveTheRoom_data();
     void documentLinesHaveTheRoom();
+    void growingWindowStaysOnScreen();
 
 private:
     std::unique_ptr<ShopFixture> m_fixture;
@@ -295,6 +297,25 @@ void tst_ScreenFit::documentLinesHaveTheRoom()
     const int lines = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
     delete window;
     QVERIFY2(lines >= DocumentLinesInView, qPrintable(QStringLiteral("%1 lines in view").arg(lines)));
+}
+
+// The product record grows downwards when its category tree opens.
+void tst_ScreenFit::growingWindowStaysOnScreen()
+{
+    ScriptedMessages messages;
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("1"));
+    std::unique_ptr<QWidget> window(WindowOpening::create(QStringLiteral("THChanPinXiangXiXinXi"), fields, m_main.get()));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    QVERIFY(dialog);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const int closedHeight = dialog->height();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BLeiBie")), Qt::LeftButton);
+    QTRY_VERIFY(dialog->height() > closedHeight);
+    QTRY_VERIFY2(dialog->y() + dialog->height() + WindowFit::FrameAllowance.height() <= Screen.height(),
+                 qPrintable(QStringLiteral("%1 + %2").arg(dialog->y()).arg(dialog->height())));
 }
 
 int main(int argc, char *argv[])
