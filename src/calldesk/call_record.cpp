@@ -56,9 +56,9 @@ bool write(const QSqlDatabase &db, const CallRecord &record)
                        "LD_RiQi,LD_DianHuaLeiXing,LD_YeWuShiXiang,LD_ZhaiYao,LD_ZhongYaoDengJi,LD_ChuLiFangShi,"
                        "LD_TiXingRiQi,LD_TiXingShiJian,LD_ShiFouTiXing,LD_LuYinDiZhi,LD_YingPanXingXi) "
                        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {record.GongSiID, record.BanHao, storedNumber(record.LaiDianHaoMa), record.ShiJian, record.RiQi, record.DianHuaLeiXing,
-         record.YeWuShiXiang, record.ZhaiYao, record.ZhongYaoDengJi, record.ChuLiFangShi, record.TiXingRiQi,
-         record.TiXingShiJian, record.ShiFouTiXing, record.LuYinDiZhi, record.YingPanXingXi});
+        {record.GongSiID, record.BanHao, storedNumber(record.LaiDianHaoMa), record.ShiJian, record.RiQi,
+         record.DianHuaLeiXing, record.YeWuShiXiang, record.ZhaiYao, record.ZhongYaoDengJi, record.ChuLiFangShi,
+         record.TiXingRiQi, record.TiXingShiJian, record.ShiFouTiXing, record.LuYinDiZhi, record.YingPanXingXi});
     query.finish();
     if (!inserted)
         return false;

@@ -74,7 +74,8 @@ QString callKey(const QString &kind, const QString &number)
 
 QString recordingPath(const QString &callKey)
 {
-    return QDir(CallDeskSettings::recordingFolder()).filePath(callKey.left(LongestRecordingKey) + QStringLiteral(".wav"));
+    const QString fileName = callKey.left(LongestRecordingKey) + QStringLiteral(".wav");
+    return QDir(CallDeskSettings::recordingFolder()).filePath(fileName);
 }
 
 QString channelText(int channel)

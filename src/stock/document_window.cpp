@@ -6,6 +6,7 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,8 +42,9 @@ DocumentWindow::DocumentWindow(const Setup &setup, QWidget *parent)
         arrangeStacked();
 }
 
-// The finder and the lines share the height through a splitter, so that on a
-// low screen neither is squeezed to a row or two.
+// The finder and the lines share the height through a splitter. The lines
+// are what the window is for: they take the room, the finder starts at its
+// smallest and can be pulled taller.
 void DocumentWindow::arrangeStacked()
 {
     auto *split = new QSplitter(Qt::Vertical);
@@ -50,11 +52,14 @@ void DocumentWindow::arrangeStacked()
     split->setChildrenCollapsible(false);
     split->addWidget(m_finder);
     split->addWidget(m_grid);
-    split->setStretchFactor(0, 1);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({m_finder->minimumSizeHint().height(), QWIDGETSIZE_MAX});
+    m_topRow = new QHBoxLayout;
+    m_topRow->addWidget(m_numberLabel);
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(4, 4, 4, 4);
-    m_body->addWidget(m_numberLabel);
+    m_body->addLayout(m_topRow);
     m_body->addWidget(split, 1);
 }
 

@@ -8,6 +8,7 @@
 
 class DocumentGrid;
 class QLabel;
+class QHBoxLayout;
 class QMenu;
 class QVBoxLayout;
 
@@ -58,6 +59,8 @@ protected:
     void setNumber(const QString &number);
     // The column of the lines, for the window's panels below them.
     QVBoxLayout *body() const { return m_body; }
+    // Stacked only: the row of the document number, for the window's own header fields.
+    QHBoxLayout *topRow() const { return m_topRow; }
     // Side by side only: the column of the product list, for panels above it.
     QVBoxLayout *sidePanel() const { return m_side; }
     // Where the focus goes once the products are listed.
@@ -87,6 +90,7 @@ private:
     DocumentGrid *m_grid = nullptr;
     QLabel *m_numberLabel = nullptr;
     QVBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_topRow = nullptr;
     QVBoxLayout *m_side = nullptr;
     QMenu *m_gridMenu = nullptr;
     QString m_number;

@@ -187,6 +187,8 @@ void ProductFinder::buildTree()
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
+    // A document window keeps the finder low for its lines: the tree then scrolls itself.
+    m_tree->setMinimumHeight(40);
     AttributeTree::followExpansion(m_tree);
     connect(m_tree, &QTreeWidget::itemClicked, this, &ProductFinder::categorySearch);
     searchPane()->addTab(m_tree, QStringLiteral("产品类别"));

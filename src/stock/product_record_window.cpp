@@ -95,8 +95,10 @@ void THChanPinXiangXiXinXi::buildControls()
 {
     m_code = edit(QStringLiteral("Edit2"));
     m_name = edit(QStringLiteral("Edit3"));
+    // The frame and the text margins come on top of the characters.
+    constexpr int TextMargins = 8;
     m_name->setMinimumWidth(m_name->fontMetrics().horizontalAdvance(QString(ShownNameCharacters, u'宝'))
-                            + 2 * m_name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+                            + 2 * m_name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + TextMargins);
     m_shortCode = edit(QStringLiteral("Edit4"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &name) { m_shortCode->setText(HZtoPY(name)); });
     m_size = new QComboBox;

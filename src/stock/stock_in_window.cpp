@@ -62,7 +62,7 @@ QString emptyMessage(const QLineEdit *box)
 THChanPinRuKuGuanLi::THChanPinRuKuGuanLi(QWidget *parent)
     : DocumentWindow(setup(), parent)
 {
-    body()->insertWidget(0, buildHeader());
+    topRow()->addWidget(buildHeader(), 1);
     body()->addWidget(buildTotals());
     buildGridMenu();
     // A scanned code and a single match add a new line; a pick joins its line.
@@ -87,7 +87,7 @@ QWidget *THChanPinRuKuGuanLi::buildHeader()
     connect(choose, &QToolButton::clicked, this, &THChanPinRuKuGuanLi::chooseSupplier);
     auto *header = new QWidget;
     auto *layout = new QHBoxLayout(header);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(16, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("入库时间")));
     layout->addWidget(m_date);
     layout->addSpacing(16);
@@ -140,6 +140,7 @@ QWidget *THChanPinRuKuGuanLi::buildTotals()
     exit->setObjectName(QStringLiteral("BTuiChu"));
     connect(exit, &QPushButton::clicked, this, &THChanPinRuKuGuanLi::askToClose);
 
+    // Two rows: the lines keep the height.
     auto *panel = new QGroupBox;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -157,14 +158,15 @@ QWidget *THChanPinRuKuGuanLi::buildTotals()
         grid->addWidget(new QLabel(second.at(i).first), 1, 2 * i, Qt::AlignRight);
         grid->addWidget(second.at(i).second, 1, 2 * i + 1);
     }
-    grid->addWidget(m_capital, 0, 8, 1, 3);
+    grid->addWidget(m_capital, 0, 8, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("说明")), 1, 8, Qt::AlignRight);
-    grid->addWidget(m_description, 1, 9, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("备注")), 2, 0, Qt::AlignRight);
-    grid->addWidget(m_remark, 2, 1, 1, 8);
-    grid->addWidget(post, 2, 9);
-    grid->addWidget(exit, 2, 10);
+    grid->addWidget(m_description, 1, 9);
+    grid->addWidget(new QLabel(QStringLiteral("备注")), 0, 10, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(m_remark, 0, 11, 2, 1);
+    grid->addWidget(post, 0, 12);
+    grid->addWidget(exit, 1, 12);
     grid->setColumnStretch(9, 1);
+    grid->setColumnStretch(11, 1);
     return panel;
 }
 

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 bool fitted(const QWidget *widget)
@@ -15,7 +17,14 @@ bool fitted(const QWidget *widget)
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-// Before the window's own show handling, so that a dialog centres itself at its bounded size.
+QSize frameAllowance(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::FramelessWindowHint) ? QSize() : WindowFit::FrameAllowance;
+}
+
+// Shown, a window is bounded before its own show handling, so that a dialog
+// centres itself at its bounded size; grown later (a panel opening in it),
+// it moves back onto the screen.
 class Fitter final : public QObject
 {
 public:
@@ -24,11 +33,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        const bool shown = event->type() == QEvent::Show;
+        if ((!shown && event->type() != QEvent::Resize) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (fitted(widget))
+        if (!fitted(widget))
+            return false;
+        if (shown)
             widget->resize(widget->size().boundedTo(WindowFit::largestSize(widget)));
+        else if (widget->isVisible())
+            WindowFit::keepOnScreen(widget);
         return false;
     }
 };
@@ -42,8 +56,22 @@ QSize largestSize(const QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    const bool framed = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-    return screen->availableGeometry().size() - (framed ? FrameAllowance : QSize());
+    return screen->availableGeometry().size() - frameAllowance(window);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // pos() is where the frame starts; its size is the window's and the allowance.
+    const QRect frame(window->pos(), window->size() + frameAllowance(window));
+    QPoint moved = frame.topLeft();
+    moved.setX(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    moved.setY(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (moved != frame.topLeft())
+        window->move(moved);
 }
 
 void install()

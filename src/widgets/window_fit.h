@@ -15,8 +15,12 @@ inline constexpr QSize FrameAllowance(12, 40);
 
 // The largest size the window may take on its screen.
 QSize largestSize(const QWidget *window);
-// From now on, every window shown is first bounded to its largest size;
-// maximised and full-screen windows are the window manager's.
+// Moves the window, frame allowance included, inside its screen's free area
+// as far as it fits.
+void keepOnScreen(QWidget *window);
+// From now on, every window shown is first bounded to its largest size, and
+// a shown window that grows is kept on its screen; maximised and full-screen
+// windows are the window manager's.
 void install();
 
 } // namespace WindowFit

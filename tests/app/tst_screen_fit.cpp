@@ -24,9 +24,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTemporaryFile>
@@ -35,6 +37,8 @@ namespace {
 
 // The commonest till screen less its task bar.
 const QSize Screen(1366, 728);
+// A delivery's stock document runs to many lines: twice what the first layout showed.
+constexpr int DocumentLinesInView = 10;
 
 bool isControl(const QWidget *widget)
 {
@@ -142,8 +146,13 @@ QStringList faults(QWidget *window, bool ownWindow)
         else if (const QString hidden = hiddenInScrollArea(widget, window); !hidden.isEmpty())
             found << describe(widget) + hidden;
         // A size the window chose on purpose (a narrow pick button, a status
-        // text that wraps in whatever room is left) is not squashed.
-        const QSize least = widget->minimumSizeHint();
+        // text that wraps in whatever room is left, a minimum set below the
+        // hint) is not squashed.
+        QSize least = widget->minimumSizeHint();
+        if (widget->minimumWidth() > 0)
+            least.setWidth(widget->minimumWidth());
+        if (widget->minimumHeight() > 0)
+            least.setHeight(widget->minimumHeight());
         const QSizePolicy policy = widget->sizePolicy();
         const bool fixedWidth = widget->minimumWidth() == widget->maximumWidth()
             || policy.horizontalPolicy() == QSizePolicy::Ignored;
@@ -173,6 +182,9 @@ private Q_SLOTS:
     void everyWindowFits();
     void printingWindowsFitWithTheirFrame_data();
     void printingWindowsFitWithTheirFrame();
+    void documentLinesHaveTheRoom_data();
+    void documentLinesHaveTheRoom();
+    void growingWindowStaysOnScreen();
 
 private:
     std::unique_ptr<ShopFixture> m_fixture;
@@ -260,6 +272,50 @@ void tst_ScreenFit::printingWindowsFitWithTheirFrame()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QStringList found = sizeFaults(window.get(), true);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void tst_ScreenFit::documentLinesHaveTheRoom_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::newRow("stock-in") << "THChanPinRuKuGuanLi";
+    QTest::newRow("stocktake") << "THGongSiKuCunPanDian";
+}
+
+// Lines are typed and checked one after another: the grid, not the product
+// finder above it, takes the room of the page.
+void tst_ScreenFit::documentLinesHaveTheRoom()
+{
+    QFETCH(QString, className);
+    ScriptedMessages messages;
+    m_main->resize(Screen);
+    QWidget *window = WindowOpening::create(className, {}, m_main.get());
+    QVERIFY(window);
+    m_main->PageAddForm(window);
+    QTest::qWait(150);
+    const auto *grid = window->findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+    QVERIFY(grid);
+    const int lines = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+    delete window;
+    QVERIFY2(lines >= DocumentLinesInView, qPrintable(QStringLiteral("%1 lines in view").arg(lines)));
+}
+
+// The product record grows downwards when its category tree opens.
+void tst_ScreenFit::growingWindowStaysOnScreen()
+{
+    ScriptedMessages messages;
+    WindowFields fields;
+    fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("1"));
+    std::unique_ptr<QWidget> window(WindowOpening::create(QStringLiteral("THChanPinXiangXiXinXi"), fields, m_main.get()));
+    auto *dialog = qobject_cast<QDialog *>(window.get());
+    QVERIFY(dialog);
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const int closedHeight = dialog->height();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BLeiBie")), Qt::LeftButton);
+    QTRY_VERIFY(dialog->height() > closedHeight);
+    QTRY_VERIFY2(dialog->y() + dialog->height() + WindowFit::FrameAllowance.height() <= Screen.height(),
+                 qPrintable(QStringLiteral("%1 + %2").arg(dialog->y()).arg(dialog->height())));
 }
 
 int main(int argc, char *argv[])
