@@ -89,6 +89,9 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
         setUnpaged();
     setLeftPaneWidth(178);
     buildTree();
+    // Beside the till's lines the paging bar leaves the status line no room.
+    if (options.tillList)
+        setStatusOnOwnRow();
 
     auto *menu = new QMenu(this);
     QAction *update = menu->addAction(QStringLiteral("更新"));
@@ -113,17 +116,8 @@ ProductFinder::ProductFinder(const QString &className, const QString &caption, c
     // The body row holds the tree pane, its toggle and the list: the pick button goes before the list.
     if (auto *body = qobject_cast<QHBoxLayout *>(outer->itemAt(options.searchRowOutside ? 1 : 2)->layout()))
         body->insertWidget(2, m_pick);
-    if (options.tillList) {
+    if (options.tillList)
         findChild<QToolButton *>(QStringLiteral("BZheDie"))->click();
-        // Beside the lines the paging bar leaves the status line no room: it
-        // takes a row of its own above the bar, and wraps rather than widen the page.
-        if (auto *bottom = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout())) {
-            bottom->removeWidget(statusLabel());
-            bottom->insertStretch(0, 1);
-            outer->insertWidget(outer->count() - 1, statusLabel());
-        }
-        statusLabel()->setWordWrap(true);
-    }
     if (options.relistsWhenEmptied)
         followEmptiedBox();
 }

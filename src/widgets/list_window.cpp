@@ -179,7 +179,10 @@ void ListWindow::arrange()
 {
     delete layout();
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_status, 1);
+    if (m_statusOnOwnRow)
+        bottom->addStretch(1);
+    else
+        bottom->addWidget(m_status, 1);
     for (QWidget *widget : std::as_const(m_statusRow))
         bottom->addWidget(widget);
     bottom->addWidget(m_pagingBar);
@@ -187,6 +190,8 @@ void ListWindow::arrange()
     listColumn->addWidget(m_list, 1);
     for (QWidget *panel : std::as_const(m_belowList))
         listColumn->addWidget(panel);
+    if (m_statusOnOwnRow)
+        listColumn->addWidget(m_status);
     listColumn->addLayout(bottom);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
@@ -212,6 +217,13 @@ void ListWindow::arrange()
     m_detailTabs->setCurrentIndex(0);
     body->addWidget(m_detailTabs, 1);
     layout->addLayout(body, 1);
+}
+
+void ListWindow::setStatusOnOwnRow()
+{
+    m_statusOnOwnRow = true;
+    m_status->setWordWrap(true);
+    arrange();
 }
 
 void ListWindow::addBelowList(QWidget *panel)

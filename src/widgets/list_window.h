@@ -98,6 +98,9 @@ protected:
     void addBelowList(QWidget *panel);
     // Before detailTabs(): a widget between the status line and the paging bar.
     void addToStatusRow(QWidget *widget);
+    // A narrow list: the status line takes a row of its own above the paging
+    // bar and wraps, rather than widen the window.
+    void setStatusOnOwnRow();
     // Moves the tool bar, list, status line and paging bar into a tab "详细"
     // of a tab area right of the search pane and returns the area, for the
     // window's other tabs. The first call builds it.
@@ -224,6 +227,7 @@ private:
     QTabWidget *m_detailTabs = nullptr;
     QList<QWidget *> m_belowList;
     QList<QWidget *> m_statusRow;
+    bool m_statusOnOwnRow = false;
     QToolButton *m_paneToggle = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_exitAction = nullptr;

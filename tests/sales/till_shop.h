@@ -191,7 +191,6 @@ inline QStringList unreadable(const QWidget &till)
 template<class W>
 void checkDockedAt1366()
 {
-    QSKIP("the list windows' status row now stays in the list's column, which leaves the till's product list too narrow; the till's layout is to follow");
     const ProgramFont font;
     ScriptedMessages messages;
     ShopFixture fixture;
