@@ -108,31 +108,47 @@ void measureCopy(const QString &engine, const ShopSettings &settings)
 {
     const QString target = QDir(Backups::folder()).filePath(QStringLiteral("engine-copy"));
     QDir().mkpath(Backups::folder());
-    double tool = 0;
-    double taken = 0;
-    Backups::Result result;
-    if (settings.kind == DatabaseKind::SQLite) {
-        tool = elapsedMicros([&] {
+    const bool embedded = settings.kind == DatabaseKind::SQLite;
+    const auto tool = [&] {
+        if (embedded)
             runTool(QStringLiteral("sqlite3"), {settings.embeddedFile(), QStringLiteral(".backup '%1'").arg(target)});
-        });
-        taken = elapsedMicros([&] { result = takeOrDie(settings); });
-    } else {
-        tool = elapsedMicros([&] {
+        else
             runTool(QStringLiteral("pg_dump"), {QStringLiteral("-Fc"), QStringLiteral("-h"), settings.host,
                                                 QStringLiteral("-p"), settings.port, QStringLiteral("-U"),
                                                 settings.user, QStringLiteral("-f"), target, settings.database});
-        });
-        taken = elapsedMicros([&] { result = takeOrDie(settings); });
-    }
-    const double check = elapsedMicros([&] { Backups::inspect(result.info.file, true); });
-    QFile::remove(target);
+        QFile::remove(target);
+    };
+    // The embedded copy's own share ends with its last page; the check and
+    // the rename follow.
+    std::vector<double> copied;
+    Backups::Result result;
+    const auto take = [&] {
+        clockMoment() = clockMoment().addSecs(1);
+        QElapsedTimer timer;
+        timer.start();
+        double pages = 0;
+        result = embedded ? Backups::take(settings.embeddedFile(), Backups::Reason::Manual,
+                                          [&](qint64 done, qint64 total) {
+                                              if (done == total)
+                                                  pages = timer.nsecsElapsed() / 1000.0;
+                                              return true;
+                                          })
+                          : takeOrDie(settings);
+        if (!result.ok)
+            qFatal("backup failed: %s", qPrintable(result.error));
+        copied.push_back(pages);
+    };
+    const auto [engineCopy, taken] = medianMicrosInTurns(3, tool, take);
+    std::sort(copied.begin(), copied.end());
     printRow(engine, QStringLiteral("size of the copy: %1 MB").arg(result.info.size / (1024 * 1024)), 0, 0);
-    printRow(engine, settings.kind == DatabaseKind::SQLite ? QStringLiteral("(a) engine: sqlite3 .backup")
-                                                           : QStringLiteral("(a) engine: pg_dump -Fc"),
-             tool, 0);
-    printRow(engine, QStringLiteral("its check (integrity_check / --list)"), check, 0);
-    printRow(engine, QStringLiteral("Backups::take without its check (vs a)"), taken - check, tool);
-    printRow(engine, QStringLiteral("Backups::take, everything (vs a)"), taken, tool);
+    printRow(engine, embedded ? QStringLiteral("(a) engine: sqlite3 .backup") : QStringLiteral("(a) engine: pg_dump -Fc"),
+             engineCopy, 0);
+    if (embedded)
+        printRow(engine, QStringLiteral("Backups::take, its pages copied (vs a)"), copied[copied.size() / 2], engineCopy);
+    printRow(engine, QStringLiteral("Backups::take, with check and sync (vs a)"), taken, engineCopy);
+    printRow(engine, embedded ? QStringLiteral("the check on its own (integrity_check)")
+                              : QStringLiteral("the check on its own (pg_restore --list)"),
+             elapsedMicros([&] { Backups::inspect(result.info.file, true); }), 0);
 }
 
 // The GUI thread's longest wait between two 1 ms timer runs while a copy
