@@ -53,6 +53,8 @@ THRiJieBaoBiao::THRiJieBaoBiao(QWidget *parent)
     m_table = new QTableWidget;
     m_table->setObjectName(QStringLiteral("BiaoGe"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row of the report fits a 768-pixel screen without scrolling, as the lists' rows do.
+    m_table->verticalHeader()->setDefaultSectionSize(24);
     QPushButton *search = button(QStringLiteral("查询"), QStringLiteral("BChaXun"));
     QPushButton *exportButton = button(QStringLiteral("导出"), QStringLiteral("DaoChu"));
     QPushButton *printButton = button(QStringLiteral("打印"), QStringLiteral("DaYin"));

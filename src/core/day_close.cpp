@@ -29,7 +29,7 @@ QString statement(bool oneOperator)
     const QString journal =
         QStringLiteral("SELECT SH_RiQi AS j_day,SH_YuanGongID AS j_operator,%1,%2,%3,%4 "
                        "FROM YGZL_YuanGongShouZhi_SJB LEFT JOIN XSYW_KuCunBianDing_SJB "
-                       "ON BD_DanHao=SH_DanHao AND BD_RiQi>=? AND SUBSTR(SH_DanHao,1,2)='XJ' "
+                       "ON BD_DanHao=SH_DanHao AND BD_RiQi>=? AND BD_DanHao LIKE 'XJ%' "
                        "WHERE SH_RiQi>=? AND SH_JieSuanFangShi='现金' GROUP BY SH_RiQi,SH_YuanGongID")
             .arg(journalPart(QStringLiteral("1=1"), QStringLiteral("j_rows"), QStringLiteral("j_amount")),
                  journalPart(QStringLiteral("SUBSTR(SH_DanHao,1,2)='ZZ'"), QStringLiteral("j_transfers"),
