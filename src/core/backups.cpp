@@ -325,7 +325,7 @@ Result takeServer(const ShopSettings &settings, Reason reason)
 
     PasswordFile passFile(settings);
     if (!passFile.isOpen())
-        return failed({}, QStringLiteral("cannot write a password file"));
+        return failed({}, QStringLiteral("无法写入临时密码文件"));
     const QProcessEnvironment environment = passFile.environment();
 
     const QString connection = QStringLiteral("backup-server-") + QString::number(quintptr(&passFile));
@@ -523,7 +523,7 @@ Result restoreServer(const ShopSettings &settings, const QString &dumpFile)
         return failed({}, refusal);
     PasswordFile passFile(settings);
     if (!passFile.isOpen())
-        return failed({}, QStringLiteral("cannot write a password file"));
+        return failed({}, QStringLiteral("无法写入临时密码文件"));
     // One transaction: the old schema goes whole (tables of later steps
     // too) and the dump comes in whole, or nothing changes.
     QProcess source;
