@@ -63,20 +63,26 @@ bool fill(DatabaseKind kind)
 }
 
 // The same header and journal rows, grouped plainly.
-double engineFigure(const QString &from, const QString &to)
+class PlainGroups
 {
-    QSqlQuery headers(shop());
-    headers.setForwardOnly(true);
-    headers.prepare(QStringLiteral("SELECT BD_RiQi,BD_YeWuYuanID,BD_LeiXing,BD_ZhiFuFangShi,COUNT(*),SUM(BD_ShiShouJinE) "
-                                   "FROM XSYW_KuCunBianDing_SJB WHERE BD_RiQi>=? AND BD_RiQi<=? "
-                                   "GROUP BY BD_RiQi,BD_YeWuYuanID,BD_LeiXing,BD_ZhiFuFangShi"));
-    QSqlQuery journal(shop());
-    journal.setForwardOnly(true);
-    journal.prepare(QStringLiteral("SELECT SH_RiQi,SH_YuanGongID,SH_JieSuanFangShi,COUNT(*),"
-                                   "SUM(SH_ShouRuJinE-SH_ZhiChuJinE) FROM YGZL_YuanGongShouZhi_SJB "
-                                   "WHERE SH_RiQi>=? AND SH_RiQi<=? GROUP BY SH_RiQi,SH_YuanGongID,SH_JieSuanFangShi"));
-    return medianMicros(Repeats, [&] {
-        for (QSqlQuery *query : {&headers, &journal}) {
+public:
+    PlainGroups()
+        : m_headers(shop())
+        , m_journal(shop())
+    {
+        m_headers.setForwardOnly(true);
+        m_headers.prepare(QStringLiteral("SELECT BD_RiQi,BD_YeWuYuanID,BD_LeiXing,BD_ZhiFuFangShi,COUNT(*),"
+                                         "SUM(BD_ShiShouJinE) FROM XSYW_KuCunBianDing_SJB WHERE BD_RiQi>=? AND BD_RiQi<=? "
+                                         "GROUP BY BD_RiQi,BD_YeWuYuanID,BD_LeiXing,BD_ZhiFuFangShi"));
+        m_journal.setForwardOnly(true);
+        m_journal.prepare(QStringLiteral("SELECT SH_RiQi,SH_YuanGongID,SH_JieSuanFangShi,COUNT(*),"
+                                         "SUM(SH_ShouRuJinE-SH_ZhiChuJinE) FROM YGZL_YuanGongShouZhi_SJB "
+                                         "WHERE SH_RiQi>=? AND SH_RiQi<=? GROUP BY SH_RiQi,SH_YuanGongID,SH_JieSuanFangShi"));
+    }
+
+    void run(const QString &from, const QString &to)
+    {
+        for (QSqlQuery *query : {&m_headers, &m_journal}) {
             query->bindValue(0, from);
             query->bindValue(1, to);
             if (!query->exec())
@@ -85,20 +91,27 @@ double engineFigure(const QString &from, const QString &to)
             }
             query->finish();
         }
-    });
-}
+    }
 
+private:
+    QSqlQuery m_headers;
+    QSqlQuery m_journal;
+};
+
+// Both sides in turns, so that the machine's load weighs on them alike.
 void measureRange(const QString &engine, int days)
 {
     const QDate from = Today.addDays(1 - days);
-    const double raw = engineFigure(from.toString(Qt::ISODate), Today.toString(Qt::ISODate));
+    PlainGroups plain;
     qint64 groups = 0;
-    const double collected = medianMicros(Repeats, [&] {
-        const auto figures = DayClose::collect(shop(), from, Today, {});
-        if (!figures)
-            qFatal("collect failed");
-        groups = figures->size();
-    });
+    const auto [raw, collected] = medianMicrosInTurns(
+        Repeats, [&] { plain.run(from.toString(Qt::ISODate), Today.toString(Qt::ISODate)); },
+        [&] {
+            const auto figures = DayClose::collect(shop(), from, Today, {});
+            if (!figures)
+                qFatal("collect failed");
+            groups = figures->size();
+        });
     const QString what = days == 1 ? QStringLiteral("one day") : QStringLiteral("%1 days").arg(days);
     printRow(engine, QStringLiteral("engine: plain GROUP BY, ") + what, raw, 0);
     printRow(engine, QStringLiteral("collect, %1 (%2 groups) (vs engine)").arg(what).arg(groups), collected, raw);
