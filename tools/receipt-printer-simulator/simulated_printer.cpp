@@ -44,6 +44,8 @@ int smallBufferedListener(const QHostAddress &address, quint16 port)
 SimulatedPrinter::SimulatedPrinter(int paperDots, QObject *parent)
     : QObject(parent)
     , m_paperDots(paperDots)
+    , m_server(this)
+    , m_reader(this)
 {
     qRegisterMetaType<SimulatedPrinter::Receipt>();
     qRegisterMetaType<SimulatedPrinter::Pulse>();
