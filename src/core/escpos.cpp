@@ -87,6 +87,11 @@ QByteArray size(int widthTimes, int heightTimes)
     return bytes({GS, '!', (w << 4) | h});
 }
 
+QByteArray text(const QString &text)
+{
+    return gb18030(text);
+}
+
 QByteArray line(const QString &text)
 {
     return gb18030(text) + LF;

@@ -22,7 +22,8 @@ QByteArray chineseMode();                   // FS &: two-byte GB18030 characters
 QByteArray align(Align align);              // ESC a n
 QByteArray bold(bool on);                   // ESC E n
 QByteArray size(int widthTimes, int heightTimes);   // GS ! n, 1 to 8 each
-// One line of text as GB18030 bytes followed by LF.
+// Text as GB18030 bytes; a line is followed by LF.
+QByteArray text(const QString &text);
 QByteArray line(const QString &text);
 // Whether every character is ASCII or one of GB18030's two-byte ones, so
 // that a printer with a GB18030 font prints it as text.

@@ -131,6 +131,12 @@ ReceiptPrinter::ReceiptPrinter()
     qRegisterMetaType<ReceiptPrinter::Outcome>();
     connect(this, &ReceiptPrinter::finished, this, &ReceiptPrinter::delivered);
     m_worker->start();
+    qAddPostRoutine(&ReceiptPrinter::stopWorker);
+}
+
+void ReceiptPrinter::stopWorker()
+{
+    instance().m_worker.reset();
 }
 
 ReceiptPrinter::~ReceiptPrinter() = default;
@@ -155,6 +161,8 @@ quint64 ReceiptPrinter::pulse(const QString &label)
 
 quint64 ReceiptPrinter::queue(Kind kind, const QString &label, Maker make)
 {
+    if (!m_worker)
+        return 0;
     Job job{++m_queued, kind, label, TillDevices::load(), std::move(make)};
     m_worker->add(std::move(job));
     return m_queued;
@@ -167,7 +175,7 @@ void ReceiptPrinter::delivered()
 
 bool ReceiptPrinter::isIdle() const
 {
-    return m_delivered == m_queued && m_worker->idle();
+    return m_delivered == m_queued && (!m_worker || m_worker->idle());
 }
 
 bool ReceiptPrinter::waitForIdle(int milliseconds)

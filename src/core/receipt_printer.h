@@ -63,6 +63,8 @@ Q_SIGNALS:
 
 private:
     ReceiptPrinter();
+    // The worker ends with the application object, before the statics go.
+    static void stopWorker();
     quint64 queue(Kind kind, const QString &label, Maker make);
     void delivered();
 

@@ -147,8 +147,9 @@ void MemberMoneyWindow::finishCommitted(const PrintSheet &receipt, const QString
 {
     if (!printWanted()) {
         Messages::show(Messages::DefaultTitle, success, Messages::Icon::None);
-    } else if (!preparePrint(receipt)
-               || !TGGShiWu::SW_DaYin(QStringLiteral("001"), templateName, Messages::DefaultTitle, prompt, {}, {}, {})) {
+    } else if (const std::optional<QString> number = preparePrint(receipt);
+               !number
+               || !TGGShiWu::SW_DaYin(QStringLiteral("001"), templateName, Messages::DefaultTitle, prompt, *number, {}, {})) {
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
     }
     reset();
