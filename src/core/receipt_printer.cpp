@@ -90,7 +90,7 @@ struct ReceiptPrinter::Worker : QThread
         outcome.sent = sent.ok;
         outcome.reason = sent.reason;
         outcome.warning = sent.warning;
-        Q_EMIT owner->finished(outcome);
+        Q_EMIT owner->ran(outcome);
         if (sent.unreachable)
             failWaitingReceipts(sent.reason);
     }
@@ -106,7 +106,7 @@ struct ReceiptPrinter::Worker : QThread
         }
         for (const Job &job : std::as_const(waiting)) {
             Outcome outcome{job.id, job.kind, job.label, false, reason, {}, job.make(job.devices)};
-            Q_EMIT owner->finished(outcome);
+            Q_EMIT owner->ran(outcome);
         }
     }
 
@@ -129,7 +129,7 @@ ReceiptPrinter::ReceiptPrinter()
     : m_worker(std::make_unique<Worker>(this))
 {
     qRegisterMetaType<ReceiptPrinter::Outcome>();
-    connect(this, &ReceiptPrinter::finished, this, &ReceiptPrinter::delivered);
+    connect(this, &ReceiptPrinter::ran, this, &ReceiptPrinter::delivered, Qt::QueuedConnection);
     m_worker->start();
     qAddPostRoutine(&ReceiptPrinter::stopWorker);
 }
@@ -137,6 +137,7 @@ ReceiptPrinter::ReceiptPrinter()
 void ReceiptPrinter::stopWorker()
 {
     instance().m_worker.reset();
+    instance().m_done.clear();
 }
 
 ReceiptPrinter::~ReceiptPrinter() = default;
@@ -151,12 +152,15 @@ quint64 ReceiptPrinter::printBytes(const QString &label, const QByteArray &bytes
     return queue(Kind::Receipt, label, [bytes](const TillDevices &) { return bytes; });
 }
 
-quint64 ReceiptPrinter::pulse(const QString &label)
+quint64 ReceiptPrinter::pulse(const QString &label, Done done)
 {
-    return queue(Kind::Pulse, label, [](const TillDevices &devices) {
+    const quint64 id = queue(Kind::Pulse, label, [](const TillDevices &devices) {
         return EscPos::pulse(devices.pin == TillDevices::Pin::Five ? EscPos::Pin::Five : EscPos::Pin::Two,
                              devices.pulseMilliseconds);
     });
+    if (id && done)
+        m_done.insert(id, std::move(done));
+    return id;
 }
 
 quint64 ReceiptPrinter::queue(Kind kind, const QString &label, Maker make)
@@ -168,9 +172,12 @@ quint64 ReceiptPrinter::queue(Kind kind, const QString &label, Maker make)
     return m_queued;
 }
 
-void ReceiptPrinter::delivered()
+void ReceiptPrinter::delivered(const ReceiptPrinter::Outcome &outcome)
 {
+    if (const Done done = m_done.take(outcome.id))
+        done(outcome);
     ++m_delivered;
+    Q_EMIT finished(outcome);
 }
 
 bool ReceiptPrinter::isIdle() const

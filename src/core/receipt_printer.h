@@ -3,6 +3,7 @@
 #include "app_settings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -44,8 +45,10 @@ public:
     quint64 print(const QString &label, Maker make);
     // Queues bytes made before, as they were (printing a failed receipt again).
     quint64 printBytes(const QString &label, const QByteArray &bytes);
-    // Queues the drawer's pulse on its pin.
-    quint64 pulse(const QString &label);
+    // Queues the drawer's pulse on its pin; done runs on the GUI thread with
+    // its outcome, before finished is emitted to anyone else.
+    using Done = std::function<void(const ReceiptPrinter::Outcome &outcome)>;
+    quint64 pulse(const QString &label, Done done = {});
 
     // Nothing waiting and nothing being sent.
     bool isIdle() const;
@@ -59,6 +62,8 @@ public:
 Q_SIGNALS:
     // Delivered on the GUI thread, in the order the jobs ran.
     void finished(const ReceiptPrinter::Outcome &outcome);
+    // From the worker; finished follows on the GUI thread.
+    void ran(const ReceiptPrinter::Outcome &outcome);
     void announced(const QString &text);
 
 private:
@@ -66,10 +71,11 @@ private:
     // The worker ends with the application object, before the statics go.
     static void stopWorker();
     quint64 queue(Kind kind, const QString &label, Maker make);
-    void delivered();
+    void delivered(const ReceiptPrinter::Outcome &outcome);
 
     struct Worker;
     std::unique_ptr<Worker> m_worker;
+    QHash<quint64, Done> m_done;
     quint64 m_queued = 0;
     quint64 m_delivered = 0;
 };

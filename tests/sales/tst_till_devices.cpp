@@ -1,29 +1,47 @@
+#include "cash_drawer_log_window.h"
+#include "cash_window.h"
 #include "document_grid.h"
 #include "escpos_decoder.h"
 #include "fake_receipt_printer.h"
 #include "ledger_snapshot.h"
+#include "money_literal.h"
+#include "password_hash.h"
 #include "print_test_support.h"
 #include "print_window.h"
 #include "printing_module.h"
 #include "receipt_notice.h"
 #include "receipt_printer.h"
+#include "return_window.h"
 #include "sale_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "text_formats.h"
 #include "till_shop.h"
+#include "top_up_window.h"
+#include "withdrawal_window.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace LedgerTables;
 using namespace TillShop;
 using Behaviour = FakeReceiptPrinter::Behaviour;
 using Sale = TillShop::Driver<THChanPinXiaoShouGuanLi>;
+using Return = TillShop::Driver<THChanPinTuiHuoGuanLi>;
 
 namespace {
+
+const QString Password = QStringLiteral("123456");
+const QString DrawerLog = QStringLiteral("XSYW_QianXiangJiLu_SJB");
 
 // The till prints its receipts on the fake without asking first.
 TillDevices printingWithoutAsking()
@@ -41,6 +59,101 @@ void sellOne(Sale &sale, ScriptedMessages &messages)
     sale.settle();
 }
 
+// A drawer on pin 2 behind the fake, receipts printed without asking.
+TillDevices withDrawer(TillDevices::Pin pin = TillDevices::Pin::Two)
+{
+    TillDevices devices = printingWithoutAsking();
+    devices.drawer = true;
+    devices.pin = pin;
+    return devices;
+}
+
+template<typename T = QLineEdit>
+T *child(const QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// Answers the member password window with the password once it shows.
+void answerPassword()
+{
+    QTimer::singleShot(1, [] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || window->objectName() != "THMiMaYanZheng") {
+            answerPassword();
+            return;
+        }
+        child(*window, "EMiMa")->setText(Password);
+        QTest::mouseClick(child<QPushButton>(*window, "SpeedButton1"), Qt::LeftButton);
+    });
+}
+
+void findMember(const QWidget &window)
+{
+    child(window, "EHuiYuanchaXun")->setText(Member);
+    QTest::mouseClick(child<QPushButton>(window, "BHuiYuanChaXun"), Qt::LeftButton);
+}
+
+// Every window that books money at the till, settled once as a cashier does;
+// the answer is given to every question asked on the way.
+void book(const QString &kind, ScriptedMessages &messages, bool receipt, bool answer = true)
+{
+    for (int i = 0; i < 3; ++i)
+        messages.queueAnswer(answer);
+    if (kind.endsWith("sale") || kind == "return") {
+        const bool sale = kind != "return";
+        std::unique_ptr<Sale> selling;
+        std::unique_ptr<Return> returning;
+        if (sale)
+            selling = std::make_unique<Sale>();
+        else
+            returning = std::make_unique<Return>();
+        QWidget &window = sale ? static_cast<QWidget &>(selling->window) : returning->window;
+        if (kind == "account sale") {
+            selling->findMember(Member);
+            selling->choose("账户结算");
+        }
+        child<QCheckBox>(window, "CDaYin")->setChecked(receipt);
+        if (sale) {
+            selling->scan("P30");
+            if (kind == "wechat sale")
+                selling->choose("微信结算");
+            selling->settle();
+        } else {
+            returning->scan("P30");
+            returning->settle();
+        }
+        return;
+    }
+    if (kind.endsWith("top-up") || kind == "withdrawal") {
+        std::unique_ptr<QDialog> window;
+        if (kind == "withdrawal")
+            window = std::make_unique<THHuiYuanTiXianGuanLi>();
+        else
+            window = std::make_unique<THHuiYuanChongZhiGuanLi>();
+        window->show();
+        findMember(*window);
+        child<QCheckBox>(*window, "CDaYin")->setChecked(receipt);
+        if (kind == "wechat top-up")
+            child<QRadioButton>(*window, "RWeiXin")->click();
+        child(*window, kind == "withdrawal" ? "ETiXianJinE" : "EChongZhiJinE")->setText("30");
+        if (kind == "withdrawal")
+            answerPassword();
+        QTest::mouseClick(child<QPushButton>(*window, "BJieSuan"), Qt::LeftButton);
+        return;
+    }
+    THShouZhiGuanLi window;
+    window.show();
+    child(window, "MingCheng")->setText("零钱");
+    child<QRadioButton>(window, kind == "income" ? "ShouRu" : "ZhiChu")->setChecked(true);
+    child<QCheckBox>(window, "CDaYin")->setChecked(receipt);
+    child(window, "JinE")->setText("30");
+    QTest::keyClick(&window, Qt::Key_F1);
+}
+
 } // namespace
 
 // The till and its devices: the receipt printer, the cash drawer behind it
@@ -56,6 +169,12 @@ private Q_SLOTS:
     void saleNeverWaitsForThePrinter();
     void refusedPrinterKeepsTheSaleAndPrintsAgain();
     void printWindowQueuesARoutedReceipt();
+    void drawerOpensForCashOnly_data();
+    void drawerOpensForCashOnly();
+    void drawerStaysShutWithoutACommit_data();
+    void drawerStaysShutWithoutACommit();
+    void drawerByHand_data();
+    void drawerByHand();
 };
 
 void tst_TillDevices::initTestCase()
@@ -68,6 +187,8 @@ void tst_TillDevices::init()
     session() = Session();
     session().CaoZuoYuanID = Operator;
     session().CaoZuoYuan = "李收银";
+    TGGShiWu::setPrintHandler({});
+    registerPrinting();
 }
 
 void tst_TillDevices::cleanup()
@@ -106,7 +227,7 @@ void tst_TillDevices::refusedPrinterKeepsTheSaleAndPrintsAgain()
     TillShop::add(fixture);
     FakeReceiptPrinter printer;
     printer.set(Behaviour::Refuse);
-    printer.install(printingWithoutAsking());
+    printer.install(withDrawer());
     QSignalSpy finished(&ReceiptPrinter::instance(), &ReceiptPrinter::finished);
     Sale sale;
     const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
@@ -116,9 +237,11 @@ void tst_TillDevices::refusedPrinterKeepsTheSaleAndPrintsAgain()
     const QString number = fixture.value("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB").toString();
     ReceiptNotice &notice = ReceiptNotice::instance();
     QVERIFY(notice.isVisible());
-    QCOMPARE(notice.lines(), QStringList{QStringLiteral("小票未打印：无法连接打印机 127.0.0.1:%1 · 产品销售单 %2 已保存")
-                                             .arg(printer.port())
-                                             .arg(number)});
+    const QString reason = QStringLiteral("无法连接打印机 127.0.0.1:%1").arg(printer.port());
+    QCOMPARE(notice.lines(), (QStringList{QStringLiteral("小票未打印：%1 · 产品销售单 %2 已保存").arg(reason, number),
+                                          QStringLiteral("钱箱未打开：") + reason}));
+    QCOMPARE(fixture.value("SELECT QJ_JieGuo FROM XSYW_QianXiangJiLu_SJB").toString(),
+             QStringLiteral("发送失败：") + reason);
     QVERIFY2(!notice.isActiveWindow() && sale.window.isAncestorOf(QApplication::focusWidget()),
              "the notice takes no focus");
     sale.scan("P50");
@@ -152,6 +275,175 @@ void tst_TillDevices::printWindowQueuesARoutedReceipt()
     QVERIFY(printer.waitForReceipts(1));
     QVERIFY(printer.receipts().first().decoded.ok());
     QCOMPARE(printer.receipts().first().decoded.count(EscPosDecoder::Command::Kind::Raster) > 0, true);
+}
+
+void tst_TillDevices::drawerOpensForCashOnly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");   // empty: the drawer stays shut
+    QTest::addColumn<bool>("receipt");
+    QTest::newRow("cash sale") << "cash sale" << "现金销售" << true;
+    QTest::newRow("cash sale, no receipt") << "cash sale" << "现金销售" << false;
+    QTest::newRow("wechat sale") << "wechat sale" << QString() << true;
+    QTest::newRow("account sale") << "account sale" << QString() << true;
+    QTest::newRow("return") << "return" << "现金退货" << true;
+    QTest::newRow("cash top-up") << "cash top-up" << "会员现金充值" << true;
+    QTest::newRow("wechat top-up") << "wechat top-up" << QString() << true;
+    QTest::newRow("withdrawal") << "withdrawal" << "会员提现" << true;
+    QTest::newRow("income") << "income" << "现金收入" << true;
+    QTest::newRow("expense") << "expense" << "现金支出" << false;
+}
+
+// Cash in or out opens the drawer after the commit, before the receipt,
+// whether or not a receipt is wanted; other kinds never do. At the pulse a
+// second connection already finds the posting whole.
+void tst_TillDevices::drawerOpensForCashOnly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QFETCH(bool, receipt);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=100, KH_MiMa=?, KH_YouXiaoQiXian=?",
+                 {PasswordHash::hash(Password), QDate::currentDate().addDays(30).toString("yyyy-MM-dd")});
+    FakeReceiptPrinter printer;
+    printer.install(withDrawer());
+    std::optional<LedgerSnapshot> atPulse;
+    printer.onPulse([&] {
+        QVERIFY(openShopConnection("at-pulse", fixture.settings()));
+        atPulse = LedgerSnapshot::take(QSqlDatabase::database("at-pulse"));
+        closeConnection("at-pulse");
+    });
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    book(kind, messages, receipt);
+    QVERIFY(ReceiptPrinter::instance().waitForIdle(10000));
+    const LedgerSnapshot after = LedgerSnapshot::take(fixture.shop());
+    QVERIFY2(LedgerChange(before, after).rows.value(OperationLog) == 1, qPrintable(messages.texts().join('|')));
+
+    const bool pulses = !reason.isEmpty();
+    QCOMPARE(printer.pulses().size(), pulses ? 1 : 0);
+    QCOMPARE(printer.receipts().size(), receipt ? 1 : 0);
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM XSYW_QianXiangJiLu_SJB").toInt(), pulses ? 1 : 0);
+    if (!pulses)
+        return;
+    QCOMPARE(printer.events().first(), "pulse 2");
+    QVERIFY2(atPulse && *atPulse == after, "the posting was committed before the pulse");
+    const QSqlRecord row = fixture.record("SELECT * FROM XSYW_QianXiangJiLu_SJB");
+    QCOMPARE(row.value("QJ_FangShi").toString(), "自动");
+    QCOMPARE(row.value("QJ_YuanYin").toString(), reason);
+    QCOMPARE(row.value("QJ_YuanGongID").toString(), Operator);
+    QCOMPARE(row.value("QJ_JieGuo").toString(), "已发送");
+    QVERIFY(!row.value("QJ_DanHao").toString().isEmpty());
+    QCOMPARE(row.value("QJ_RiQi").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    QCOMPARE(printer.pulses().first().onMilliseconds, 100);
+}
+
+void tst_TillDevices::drawerStaysShutWithoutACommit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("answered No") << "cash sale" << "no";
+    QTest::newRow("stopped: withdrawal over the balance") << "withdrawal" << "stopped";
+    QTest::newRow("failed") << "cash sale" << "failed";
+}
+
+void tst_TillDevices::drawerStaysShutWithoutACommit()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=100, KH_MiMa=?, KH_YouXiaoQiXian=?",
+                 {PasswordHash::hash(Password), QDate::currentDate().addDays(30).toString("yyyy-MM-dd")});
+    FakeReceiptPrinter printer;
+    printer.install(withDrawer());
+    if (how == "stopped")
+        messages.beforeNextAnswer([&] { fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=20"); });
+    LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    if (how == "failed")
+        fixture.exec("ALTER TABLE YGZL_YuanGongCaoZuoJiLu_SJB RENAME TO CaoZuoJiLu_away");
+    book(kind, messages, true, how != "no");
+    if (how == "failed")
+        fixture.exec("ALTER TABLE CaoZuoJiLu_away RENAME TO YGZL_YuanGongCaoZuoJiLu_SJB");
+    if (how == "stopped")
+        before.memberBalance[Member] = 20_yuan;
+    QVERIFY(ReceiptPrinter::instance().waitForIdle(10000));
+    QVERIFY2(LedgerSnapshot::take(fixture.shop()) == before,
+             qPrintable(LedgerChange(before, LedgerSnapshot::take(fixture.shop())).describe()));
+    QCOMPARE(printer.pulses().size(), 0);
+    QCOMPARE(printer.receipts().size(), 0);
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM XSYW_QianXiangJiLu_SJB").toInt(), 0);
+}
+
+void tst_TillDevices::drawerByHand_data()
+{
+    QTest::addColumn<bool>("permitted");
+    QTest::addColumn<bool>("drawer");
+    QTest::addColumn<QString>("typed");   // "-": the input box cancelled
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("pin");         // 0: no pulse
+    QTest::newRow("no permission") << false << true << "兑换零钱" << "您没有当前权限，请与管理员联系" << 0;
+    QTest::newRow("no drawer") << true << false << "兑换零钱" << "本机未设置钱箱" << 0;
+    QTest::newRow("empty reason") << true << true << "  " << "打开钱箱的原因不能为空" << 0;
+    QTest::newRow("cancelled") << true << true << "-" << QString() << 0;
+    QTest::newRow("兑换零钱 on pin 5") << true << true << "兑换零钱" << QString() << 5;
+}
+
+// F8 on either till; "只看无单打开" of the log then counts the opening.
+void tst_TillDevices::drawerByHand()
+{
+    QFETCH(bool, permitted);
+    QFETCH(bool, drawer);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, pin);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    if (permitted)
+        fixture.exec("INSERT INTO YGZL_YuanGongCaoZuoQuanXian_SJB(QX_YuanGongID,QX_CaoZuoMingCheng,QX_QuanXianMingCheng,"
+                     "QX_QuanXianID) VALUES(?,?,?,?)",
+                     {Operator, "产品销售管理", "打开钱箱", "1"});
+    FakeReceiptPrinter printer;
+    TillDevices devices = withDrawer(TillDevices::Pin::Five);
+    devices.drawer = drawer;
+    printer.install(devices);
+    if (typed != "-")
+        messages.queueInput(typed);
+    {
+        Return till;
+        till.search()->setFocus();
+        QTest::keyClick(till.search(), Qt::Key_F8);
+        QCOMPARE(till.focusedName(), "EChanXun");
+    }
+    QVERIFY(ReceiptPrinter::instance().waitForIdle(10000));
+    const QStringList shown = messages.texts();
+    QCOMPARE(shown.value(shown.size() - 1), message.isEmpty() ? shown.value(shown.size() - 1) : message);
+    if (message.isEmpty())
+        QVERIFY2(shown.isEmpty() || shown.last() == "请输入打开钱箱的原因", qPrintable(shown.join('|')));
+    QCOMPARE(printer.pulses().size(), pin ? 1 : 0);
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM XSYW_QianXiangJiLu_SJB").toInt(), pin ? 1 : 0);
+    if (!pin)
+        return;
+    QCOMPARE(printer.pulses().first().pin, pin);
+    const QSqlRecord row = fixture.record("SELECT * FROM XSYW_QianXiangJiLu_SJB");
+    QCOMPARE(row.value("QJ_FangShi").toString(), "手动");
+    QCOMPARE(row.value("QJ_YuanYin").toString(), "兑换零钱");
+    QCOMPARE(row.value("QJ_DanHao").toString(), QString());
+
+    fixture.exec("INSERT INTO XSYW_QianXiangJiLu_SJB(QJ_ShiJian,QJ_RiQi,QJ_YuanGongID,QJ_ShouYinTai,QJ_FangShi,"
+                 "QJ_YuanYin,QJ_DanHao,QJ_JieGuo) VALUES(?,?,?,?,?,?,?,?)",
+                 {TextFormats::now(), TextFormats::today(), Operator, "一号台", "自动", "现金销售", "XS1", "已发送"});
+    CashDrawerLogWindow log;
+    log.show();
+    log.loadNow();
+    QCOMPARE(child<QLabel>(log, "LTiShi")->text(), "系统提示：共打开钱箱 2 次，其中无单打开 1 次");
+    child<QCheckBox>(log, "CWuDan")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(log, "BChaXun"), Qt::LeftButton);
+    QCOMPARE(child<QTableWidget>(log, "ListView1")->rowCount(), 1);
+    QCOMPARE(child<QLabel>(log, "LTiShi")->text(), "系统提示：共打开钱箱 1 次，其中无单打开 1 次");
 }
 
 QTEST_MAIN(tst_TillDevices)
