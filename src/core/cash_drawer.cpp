@@ -67,10 +67,10 @@ bool isSet()
     return TillDevices::load().drawerSet();
 }
 
-Opened open(const QSqlDatabase &db, const Opening &opening)
+Opened open(const QSqlDatabase &db, const Opening &opening, const TillDevices &devices)
 {
     Opened opened;
-    if (!isSet())
+    if (!devices.drawerSet())
         return opened;
     const std::optional<qint64> row = writeRow(db, opening, &opened.logFailure);
     if (!row && opening.way == Way::Manual)
@@ -78,9 +78,9 @@ Opened open(const QSqlDatabase &db, const Opening &opening)
     if (!row)
         ReceiptPrinter::instance().announce(QStringLiteral("钱箱已打开，但钱箱记录未写入：") + opened.logFailure);
     const QString connection = db.connectionName();
-    ReceiptPrinter::instance().pulse(QStringLiteral("钱箱"), [connection, row](const ReceiptPrinter::Outcome &outcome) {
-        recordResult(connection, row, outcome);
-    });
+    ReceiptPrinter::instance().pulse(
+        QStringLiteral("钱箱"), [connection, row](const ReceiptPrinter::Outcome &outcome) { recordResult(connection, row, outcome); },
+        devices);
     opened.pulsed = true;
     return opened;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_settings.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,8 +48,9 @@ struct Opened
 // Writes the row in a posting of its own, then queues the pulse. When the row
 // cannot be written, an automatic opening pulses all the same (the cash of a
 // committed posting has to go in) and says so in the till's notice; an opening
-// by hand does not pulse. Nothing when no drawer is set up.
-Opened open(const QSqlDatabase &db, const Opening &opening);
+// by hand does not pulse. Nothing when no drawer is set up. The devices are
+// the saved ones, or those of the settings page trying the drawer.
+Opened open(const QSqlDatabase &db, const Opening &opening, const TillDevices &devices = TillDevices::load());
 
 // The openings under a condition on the log's columns, and of them those
 // without a document.

@@ -142,32 +142,32 @@ void ReceiptPrinter::stopWorker()
 
 ReceiptPrinter::~ReceiptPrinter() = default;
 
-quint64 ReceiptPrinter::print(const QString &label, Maker make)
+quint64 ReceiptPrinter::print(const QString &label, Maker make, std::optional<TillDevices> devices)
 {
-    return queue(Kind::Receipt, label, std::move(make));
+    return queue(Kind::Receipt, label, std::move(make), std::move(devices));
 }
 
 quint64 ReceiptPrinter::printBytes(const QString &label, const QByteArray &bytes)
 {
-    return queue(Kind::Receipt, label, [bytes](const TillDevices &) { return bytes; });
+    return queue(Kind::Receipt, label, [bytes](const TillDevices &) { return bytes; }, std::nullopt);
 }
 
-quint64 ReceiptPrinter::pulse(const QString &label, Done done)
+quint64 ReceiptPrinter::pulse(const QString &label, Done done, std::optional<TillDevices> devices)
 {
     const quint64 id = queue(Kind::Pulse, label, [](const TillDevices &devices) {
         return EscPos::pulse(devices.pin == TillDevices::Pin::Five ? EscPos::Pin::Five : EscPos::Pin::Two,
                              devices.pulseMilliseconds);
-    });
+    }, std::move(devices));
     if (id && done)
         m_done.insert(id, std::move(done));
     return id;
 }
 
-quint64 ReceiptPrinter::queue(Kind kind, const QString &label, Maker make)
+quint64 ReceiptPrinter::queue(Kind kind, const QString &label, Maker make, std::optional<TillDevices> devices)
 {
     if (!m_worker)
         return 0;
-    Job job{++m_queued, kind, label, TillDevices::load(), std::move(make)};
+    Job job{++m_queued, kind, label, devices ? *devices : TillDevices::load(), std::move(make)};
     m_worker->add(std::move(job));
     return m_queued;
 }

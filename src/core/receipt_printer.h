@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The receipt printer's queue, one per process: receipts and drawer pulses go
 // to the printer in order on one worker thread, so that a slow, full or
@@ -41,14 +42,15 @@ public:
     static ReceiptPrinter &instance();
     ~ReceiptPrinter() override;
 
-    // Queues a receipt for the printer of QHClient.ini as it is set now.
-    quint64 print(const QString &label, Maker make);
+    // Queues a receipt for the printer of QHClient.ini as it is set now, or
+    // for the devices given (a test from the settings page before saving).
+    quint64 print(const QString &label, Maker make, std::optional<TillDevices> devices = std::nullopt);
     // Queues bytes made before, as they were (printing a failed receipt again).
     quint64 printBytes(const QString &label, const QByteArray &bytes);
     // Queues the drawer's pulse on its pin; done runs on the GUI thread with
     // its outcome, before finished is emitted to anyone else.
     using Done = std::function<void(const ReceiptPrinter::Outcome &outcome)>;
-    quint64 pulse(const QString &label, Done done = {});
+    quint64 pulse(const QString &label, Done done = {}, std::optional<TillDevices> devices = std::nullopt);
 
     // Nothing waiting and nothing being sent.
     bool isIdle() const;
@@ -70,7 +72,7 @@ private:
     ReceiptPrinter();
     // The worker ends with the application object, before the statics go.
     static void stopWorker();
-    quint64 queue(Kind kind, const QString &label, Maker make);
+    quint64 queue(Kind kind, const QString &label, Maker make, std::optional<TillDevices> devices);
     void delivered(const ReceiptPrinter::Outcome &outcome);
 
     struct Worker;

@@ -17,12 +17,18 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_fixture.h"
+#include "system_options_window.h"
 #include "text_formats.h"
 #include "till_shop.h"
 #include "top_up_window.h"
 #include "withdrawal_window.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,6 +181,11 @@ private Q_SLOTS:
     void drawerStaysShutWithoutACommit();
     void drawerByHand_data();
     void drawerByHand();
+    void settingsPageSavesWhatTheTillReads();
+    void settingsPageRefusesAPrinterWithoutAddress();
+    void testPage_data();
+    void testPage();
+    void tryingTheDrawerIsAnOpeningByHand();
 };
 
 void tst_TillDevices::initTestCase()
@@ -444,6 +455,159 @@ void tst_TillDevices::drawerByHand()
     QTest::mouseClick(child<QPushButton>(log, "BChaXun"), Qt::LeftButton);
     QCOMPARE(child<QTableWidget>(log, "ListView1")->rowCount(), 1);
     QCOMPARE(child<QLabel>(log, "LTiShi")->text(), "系统提示：共打开钱箱 1 次，其中无单打开 1 次");
+}
+
+namespace {
+
+// "系统基本配置" on its page "收银设备".
+struct OptionsWindow
+{
+    THXiTongJiBenPeiZhi window;
+
+    OptionsWindow()
+    {
+        window.show();
+        auto *pages = window.findChild<QTabWidget *>("PageControl1");
+        pages->setCurrentWidget(window.findChild<QWidget *>("TillDevicesPage"));
+    }
+    template<typename T = QLineEdit>
+    T *control(const char *name) const { return child<T>(window, name); }
+    void choose(const char *name, const QString &caption) const
+    {
+        auto *box = control<QComboBox>(name);
+        box->setCurrentIndex(box->findText(caption));
+    }
+    void press(const char *name) const { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void network(quint16 port) const
+    {
+        choose("CBLianJie", "网络打印机");
+        control("EDiZhi")->setText("127.0.0.1");
+        control<QSpinBox>("EDuanKou")->setValue(port);
+    }
+};
+
+} // namespace
+
+void tst_TillDevices::settingsPageSavesWhatTheTillReads()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    {
+        OptionsWindow options;
+        options.network(9101);
+        options.choose("CBZhiKuan", "58毫米（每行32字）");
+        options.choose("CBFangShi", "文字（更快，需打印机带GB18030字库）");
+        options.control<QCheckBox>("CQieZhi")->setChecked(false);
+        options.control<QCheckBox>("CQuanBu")->setChecked(false);
+        auto *templates = options.control<QListWidget>("LBDanJu");
+        QVERIFY(!templates->findItems("产品销售单-58", Qt::MatchExactly).size());
+        templates->findItems("产品销售单", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        options.control<QCheckBox>("CZhiJieDaYin")->setChecked(true);
+        options.control<QCheckBox>("CQianXiang")->setChecked(true);
+        options.control<QRadioButton>("RYinJiao5")->setChecked(true);
+        options.control<QSpinBox>("EMaiChong")->setValue(150);
+        options.choose("CBKeXian", "窗口（单屏试用）");
+        options.control<QSpinBox>("EZhiXie")->setValue(5);
+        options.control("EShouYinTai")->setText("一号台");
+        messages.queueAnswer(true);
+        options.press("SpeedButton1");
+    }
+    QCOMPARE(messages.lastText(), "系统配置成功，从启后自动生效");
+    const TillDevices saved = TillDevices::load();
+    QCOMPARE(saved.printerName(), "127.0.0.1:9101");
+    QCOMPARE(saved.paper().columns, 32);
+    QCOMPARE(saved.mode, TillDevices::Mode::Text);
+    QVERIFY(!saved.cut);
+    QVERIFY(saved.routes("产品销售单") && !saved.routes("收支单"));
+    QVERIFY(saved.printWithoutAsking);
+    QVERIFY(saved.drawerSet());
+    QCOMPARE(saved.pin, TillDevices::Pin::Five);
+    QCOMPARE(saved.pulseMilliseconds, 150);
+    QCOMPARE(saved.display, TillDevices::WindowDisplay);
+    QCOMPARE(saved.thanksSeconds, 5);
+    QCOMPARE(AppSettings::tillName(), "一号台");
+
+    OptionsWindow again;
+    QCOMPARE(again.control<QComboBox>("CBLianJie")->currentText(), "网络打印机");
+    QCOMPARE(again.control<QSpinBox>("EDuanKou")->value(), 9101);
+    QCOMPARE(again.control<QComboBox>("CBZhiKuan")->currentText(), "58毫米（每行32字）");
+    QCOMPARE(again.control<QListWidget>("LBDanJu")->findItems("产品销售单", Qt::MatchExactly).first()->checkState(),
+             Qt::Checked);
+    QCOMPARE(again.control("EShouYinTai")->text(), "一号台");
+}
+
+void tst_TillDevices::settingsPageRefusesAPrinterWithoutAddress()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    OptionsWindow options;
+    options.choose("CBLianJie", "网络打印机");
+    options.press("SpeedButton1");
+    QCOMPARE(messages.texts(), QStringList{"请输入打印机的地址"});
+    QCOMPARE(TillDevices::load().connection, TillDevices::Connection::None);
+}
+
+void tst_TillDevices::testPage_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("58 raster") << "58毫米（每行32字）" << "图像（适用于所有打印机）" << 32;
+    QTest::newRow("80-42 text") << "80毫米（每行42字）" << "文字（更快，需打印机带GB18030字库）" << 42;
+}
+
+// The page's settings as shown, before saving: the ruler counts the paper's
+// columns, the QR code reads back.
+void tst_TillDevices::testPage()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, mode);
+    QFETCH(int, columns);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    FakeReceiptPrinter printer(columns == 32 ? 384 : 512);
+    OptionsWindow options;
+    options.network(printer.port());
+    options.choose("CBZhiKuan", paper);
+    options.choose("CBFangShi", mode);
+    options.press("BCeShiYe");
+    QVERIFY(printer.waitForReceipts(1));
+    const SimulatedPrinter::Receipt receipt = printer.receipts().first();
+    QVERIFY2(receipt.decoded.ok(), qPrintable(receipt.decoded.error));
+    QCOMPARE(receipt.page.width(), columns == 32 ? 384 : 512);
+    QCOMPARE(TillDevices::load().connection, TillDevices::Connection::None);
+    if (columns == 42) {
+        const QStringList rows = EscPosDecoder::textRows(receipt.decoded.commands);
+        QVERIFY(rows.contains("123456789012345678901234567890123456789012"));
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QString &row) { return row.contains("打印测试页"); }));
+        return;
+    }
+    const QString png = QDir(QDir::tempPath()).filePath("qhclient-test-page.png");
+    QVERIFY(receipt.page.save(png));
+    if (!PrintTest::toolsAvailable())
+        QSKIP("zbarimg is missing");
+    QCOMPARE(PrintTest::decodeQrCodes(png), QStringList{"QHClient 小票打印测试"});
+}
+
+void tst_TillDevices::tryingTheDrawerIsAnOpeningByHand()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    FakeReceiptPrinter printer;
+    OptionsWindow options;
+    options.press("BShiKai");
+    QCOMPARE(messages.texts(), QStringList{"本机未设置钱箱"});
+    options.network(printer.port());
+    options.control<QCheckBox>("CQianXiang")->setChecked(true);
+    options.control<QRadioButton>("RYinJiao5")->setChecked(true);
+    options.press("BShiKai");
+    QVERIFY(printer.waitForPulses(1));
+    QCOMPARE(printer.pulses().first().pin, 5);
+    QVERIFY(ReceiptPrinter::instance().waitForIdle(5000));
+    const QSqlRecord row = fixture.record("SELECT * FROM XSYW_QianXiangJiLu_SJB");
+    QCOMPARE(row.value("QJ_FangShi").toString(), "手动");
+    QCOMPARE(row.value("QJ_YuanYin").toString(), "试开钱箱");
+    QCOMPARE(row.value("QJ_JieGuo").toString(), "已发送");
 }
 
 QTEST_MAIN(tst_TillDevices)
