@@ -1,6 +1,7 @@
 #include "cash_window.h"
 
 #include "account_postings.h"
+#include "cash_drawer.h"
 #include "database.h"
 #include "messages.h"
 #include "print_preparation.h"
@@ -126,6 +127,7 @@ void THShouZhiGuanLi::book()
         refuse(texts.failed, texts.failed);
         return;
     }
+    CashDrawer::open(TTData::instance().Adata(), CashDrawer::afterPosting(session().operatorId(), texts.what, outcome.number));
     if (!receiptWanted()) {
         reset();
         Messages::show(Messages::DefaultTitle, texts.done, Messages::Icon::None);

@@ -45,9 +45,10 @@ void PostingDialog::refuse(const QString &text, const QString &failure)
 
 void PostingDialog::printReceipt(const PrintSheet &sheet, const QString &templateName, const QString &prompt)
 {
-    const bool printed = preparePrint(sheet)
+    const std::optional<QString> number = preparePrint(sheet);
+    const bool printed = number
                          && TGGShiWu::SW_DaYin(QStringLiteral("001"), templateName, Messages::DefaultTitle, prompt,
-                                               QString(), QString(), QString());
+                                               *number, QString(), QString());
     if (!printed)
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
 }

@@ -1,9 +1,11 @@
 #include "member_money_window.h"
 
+#include "cash_drawer.h"
 #include "database.h"
 #include "enter_as_tab.h"
 #include "member_panel.h"
 #include "messages.h"
+#include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 
@@ -142,13 +144,17 @@ void MemberMoneyWindow::settleOnce()
     m_settling = false;
 }
 
-void MemberMoneyWindow::finishCommitted(const PrintSheet &receipt, const QString &templateName,
-                                        const QString &prompt, const QString &success)
+void MemberMoneyWindow::finishCommitted(const QString &drawerReason, const PrintSheet &receipt,
+                                        const QString &templateName, const QString &prompt, const QString &success)
 {
+    if (!drawerReason.isEmpty())
+        CashDrawer::open(TTData::instance().Adata(),
+                         CashDrawer::afterPosting(session().operatorId(), drawerReason, receipt.number));
     if (!printWanted()) {
         Messages::show(Messages::DefaultTitle, success, Messages::Icon::None);
-    } else if (!preparePrint(receipt)
-               || !TGGShiWu::SW_DaYin(QStringLiteral("001"), templateName, Messages::DefaultTitle, prompt, {}, {}, {})) {
+    } else if (const std::optional<QString> number = preparePrint(receipt);
+               !number
+               || !TGGShiWu::SW_DaYin(QStringLiteral("001"), templateName, Messages::DefaultTitle, prompt, *number, {}, {})) {
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
     }
     reset();

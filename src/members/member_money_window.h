@@ -57,11 +57,12 @@ protected:
     // The window's own entries back to their start.
     virtual void clearEntries() = 0;
 
-    // After a commit: the receipt through the print window, or the success
+    // After a commit: the drawer opens for cash (drawerReason; empty: no
+    // cash moved), then the receipt through the print window, or the success
     // message; "#008" when printing fails (the posting stays booked); then
     // the window is reset.
-    void finishCommitted(const PrintSheet &receipt, const QString &templateName, const QString &prompt,
-                         const QString &success);
+    void finishCommitted(const QString &drawerReason, const PrintSheet &receipt, const QString &templateName,
+                         const QString &prompt, const QString &success);
     // A posting that did not commit: "failed" for a failure of its own; a
     // routine that stopped it has shown its message. The contents stay.
     // A failure names the server while it is away; the shown number stays for the next try.

@@ -142,7 +142,8 @@ void THHuiYuanChongZhiGuanLi::settle()
         return;
     }
     session().LinShi = QString::fromUtf16(texts.caption);
-    finishCommitted(receipt(topUp, outcome.number), QStringLiteral("会员充值单"),
+    finishCommitted(topUp.payment == Payment::Cash ? QStringLiteral("会员现金充值") : QString(),
+                    receipt(topUp, outcome.number), QStringLiteral("会员充值单"),
                     QStringLiteral("会员充值成功，是否打印当前充值单"), QStringLiteral("会员充值成功"));
 }
 

@@ -86,7 +86,7 @@ void THHuiYuanTiXianGuanLi::settle()
         finishUncommitted(outcome, QStringLiteral("会员提现失败"));
         return;
     }
-    finishCommitted(receipt(withdrawal, outcome.number), QStringLiteral("会员提现单"),
+    finishCommitted(QStringLiteral("会员提现"), receipt(withdrawal, outcome.number), QStringLiteral("会员提现单"),
                     QStringLiteral("会员提现成功，是否打印当前提现单"), QStringLiteral("会员提现成功"));
 }
 

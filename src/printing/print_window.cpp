@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "print_tables.h"
 #include "qr_code.h"
+#include "receipt_jobs.h"
 #include "report_preview.h"
 #include "report_renderer.h"
 #include "template_store.h"
@@ -150,8 +151,18 @@ void THXiTongDaYin::preview()
     accept();
 }
 
+// A receipt for the receipt printer is queued and the window closes at once;
+// the printer's worker lays it out and sends it.
 void THXiTongDaYin::printDirect()
 {
+    if (ReceiptJobs::routed(MoBan)) {
+        QString error;
+        if (ReceiptJobs::queue(MoBan, ShuJu1, &error))
+            accept();
+        else
+            fail(error);
+        return;
+    }
     if (const auto renderer = loadReport())
         finish(PrintOutput::printDirect(*renderer, this));
 }

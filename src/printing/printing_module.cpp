@@ -3,6 +3,12 @@
 #include "direct_print.h"
 #include "print_output.h"
 #include "print_window.h"
+#include "receipt_jobs.h"
+#include "receipt_layouts.h"
+#include "receipt_notice.h"
+#include "receipt_printer.h"
+#include "receipt_raster.h"
+#include "report_renderer.h"
 #include "shared_routines.h"
 #include "template_manager.h"
 #include "window_registry.h"
@@ -11,10 +17,19 @@
 
 namespace {
 
+// A receipt the shop prints without being asked goes straight to the queue.
+bool printWithoutAsking(const PrintRequest &request)
+{
+    QString error;
+    return ReceiptJobs::queue(request.MoBan, request.ShuJu1, &error);
+}
+
 // Exceptions must not cross the modal loop: they become a failed print.
 bool showPrintWindow(const PrintRequest &request) noexcept
 {
     try {
+        if (TillDevices::load().printWithoutAsking && ReceiptJobs::routed(request.MoBan))
+            return printWithoutAsking(request);
         THXiTongDaYin window(QApplication::activeWindow());
         window.GongNeng = request.GongNeng;
         window.MoBan = request.MoBan;
@@ -31,10 +46,46 @@ bool showPrintWindow(const PrintRequest &request) noexcept
     }
 }
 
+// What the till's devices report goes to the notice, never to a modal box.
+void showDeviceNotices()
+{
+    ReceiptPrinter &printer = ReceiptPrinter::instance();
+    QObject::connect(&printer, &ReceiptPrinter::finished, &printer, [](const ReceiptPrinter::Outcome &outcome) {
+        if (outcome.kind != ReceiptPrinter::Kind::Receipt)
+            return;
+        if (!outcome.sent)
+            ReceiptNotice::instance().addFailure(outcome);
+        else if (!outcome.warning.isEmpty())
+            ReceiptNotice::instance().addNotice(outcome.warning);
+    });
+    QObject::connect(&printer, &ReceiptPrinter::announced, &printer,
+                     [](const QString &text) { ReceiptNotice::instance().addNotice(text); });
+}
+
+void installReceiptLayouts()
+{
+    ReceiptLayouts::install({&ReceiptJobs::rollTemplates,
+                             [](const TillDevices &devices) {
+                                 return ReceiptJobs::picture(ReceiptJobs::testPage(devices),
+                                                             ReceiptJobs::testPageData(devices),
+                                                             ReceiptJobs::TestPageCode, devices);
+                             },
+                             [](const TillDevices &devices) {
+                                 return ReceiptJobs::make(ReceiptJobs::testPage(devices),
+                                                          ReceiptJobs::testPageData(devices),
+                                                          ReceiptJobs::TestPageCode, devices);
+                             }});
+}
+
 } // namespace
 
 void registerPrinting()
 {
+    static bool once = false;
+    if (!std::exchange(once, true)) {
+        showDeviceNotices();
+        installReceiptLayouts();
+    }
     TGGShiWu::setPrintHandler(showPrintWindow);
     DirectPrint::setHandler([](const QString &title, const DirectPrint::Painter &paint) {
         return PrintOutput::printDirect(title, paint, QApplication::activeWindow()).outcome

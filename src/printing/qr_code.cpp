@@ -31,15 +31,40 @@ QImage encode(const QByteArray &bytes)
     return image;
 }
 
+QByteArray gb18030(const QString &text)
+{
+    QStringEncoder toGb18030("GB18030");
+    return toGb18030.isValid() ? QByteArray(toGb18030.encode(text)) : text.toUtf8();
+}
+
 } // namespace
+
+QImage qrModules(const QString &text)
+{
+    const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    const QByteArray bytes = gb18030(text);
+    if (!symbol)
+        return {};
+    symbol->symbology = BARCODE_QRCODE;
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()))
+        >= ZINT_ERROR)
+        return {};
+    QImage modules(symbol->width, symbol->rows, QImage::Format_Grayscale8);
+    modules.fill(255);
+    for (int y = 0; y < symbol->rows; ++y) {
+        for (int x = 0; x < symbol->width; ++x) {
+            if ((symbol->encoded_data[y][x >> 3] >> (x & 7)) & 1)
+                modules.scanLine(y)[x] = 0;
+        }
+    }
+    return modules;
+}
 
 QImage SW_ShengCheng(const QString &ShuJu1)
 {
     QImage picture(PictureSize, QImage::Format_RGB888);
     picture.fill(Qt::white);
-    QStringEncoder toGb18030("GB18030");
-    const QByteArray bytes = toGb18030.isValid() ? QByteArray(toGb18030.encode(ShuJu1)) : ShuJu1.toUtf8();
-    const QImage code = encode(bytes);
+    const QImage code = encode(gb18030(ShuJu1));
     if (code.isNull())
         return picture;
     QPainter painter(&picture);

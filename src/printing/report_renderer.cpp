@@ -130,13 +130,14 @@ void paintElement(QPainter &painter, const Element &element, const QRectF &rect,
 
 } // namespace ReportPainting
 
-ReportRenderer::ReportRenderer(ReportTemplate report, PrintData data, QImage qrCode)
+ReportRenderer::ReportRenderer(ReportTemplate report, PrintData data, QImage qrCode, Columns columns)
     : m_report(std::move(report))
     , m_data(std::move(data))
     , m_qrCode(std::move(qrCode))
 {
-    ListColumns::fit(m_report, int(m_data.lines.size()),
-                     [this](const QString &text, int line) { return resolve(text, 0, line); });
+    if (columns == Columns::Fitted)
+        ListColumns::fit(m_report, int(m_data.lines.size()),
+                         [this](const QString &text, int line) { return resolve(text, 0, line); });
     layOut();
 }
 
@@ -375,18 +376,30 @@ void ReportRenderer::paintPage(QPainter &painter, int index, double dotsPerMilli
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(dotsPerMillimetre / Unit, dotsPerMillimetre / Unit);
+    for (const PlacedElement &placed : placedElements(index)) {
+        const Element &element = *placed.element;
+        ReportPainting::paintElement(painter, element, toUnits(placed.rect), ReportPainting::fontFor(m_report, element),
+                                     placed.text, pictureOf(element));
+    }
+    painter.restore();
+}
+
+QList<ReportRenderer::PlacedElement> ReportRenderer::placedElements(int index) const
+{
+    QList<PlacedElement> elements;
+    if (index < 0 || index >= m_pages.size())
+        return elements;
     for (const Placed &placed : m_pages.at(index)) {
         const Arranged arranged = arrange(*placed.band, placed.line);
         for (qsizetype i = 0; i < arranged.rects.size(); ++i) {
             if (!arranged.shown.at(i))
                 continue;
             const Element &element = placed.band->elements.at(i);
-            const QRectF rect = toUnits(arranged.rects.at(i).translated(placed.origin));
-            ReportPainting::paintElement(painter, element, rect, ReportPainting::fontFor(m_report, element),
-                                         resolve(element.text, index, placed.line), pictureOf(element));
+            elements << PlacedElement{&element, arranged.rects.at(i).translated(placed.origin),
+                                      resolve(element.text, index, placed.line)};
         }
     }
-    painter.restore();
+    return elements;
 }
 
 QImage ReportRenderer::pictureOf(const Element &element) const

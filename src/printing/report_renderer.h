@@ -37,7 +37,11 @@ void paintElement(QPainter &painter, const Report::Element &element, const QRect
 class ReportRenderer
 {
 public:
-    ReportRenderer(Report::ReportTemplate report, PrintData data, QImage qrCode = {});
+    // A list's columns as the template draws them, or sized for the values
+    // (what a printer in its own characters needs, and what a picture looks best with).
+    enum class Columns { Fitted, AsDesigned };
+
+    ReportRenderer(Report::ReportTemplate report, PrintData data, QImage qrCode = {}, Columns columns = Columns::Fitted);
 
     const Report::ReportTemplate &report() const { return m_report; }
     // The printed page in millimetres (for a roll, as long as the content).
@@ -47,6 +51,16 @@ public:
 
     // painter draws in device pixels at the given resolution.
     void paintPage(QPainter &painter, int index, double dotsPerMillimetre) const;
+
+    // One element as a page prints it: its place on the page in millimetres
+    // and its text with the fields filled in. Elements left out are not listed.
+    struct PlacedElement
+    {
+        const Report::Element *element;
+        QRectF rect;
+        QString text;
+    };
+    QList<PlacedElement> placedElements(int index) const;
     // Draws every page; false when the device cannot be painted on.
     bool render(QPagedPaintDevice &device) const;
 

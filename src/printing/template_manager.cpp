@@ -123,10 +123,15 @@ THDaYinMoBanGuanLi::THDaYinMoBanGuanLi(QWidget *parent)
 void THDaYinMoBanGuanLi::fillTree()
 {
     QTreeWidgetItem *root = m_tree->invisibleRootItem();
+    const QStringList shipped = TemplateStore::shippedNames();
     for (const TreeEntry &entry : treeEntries) {
         QTreeWidgetItem *window = child(child(root, QString::fromUtf16(entry.group)), QString::fromUtf16(entry.window));
-        for (const char16_t *name : entry.templates)
+        for (const char16_t *name : entry.templates) {
             child(window, QString::fromUtf16(name));
+            // A roll's twin for 58 mm paper sits beside it.
+            if (const QString twin = TemplateStore::narrowTwin(QString::fromUtf16(name)); shipped.contains(twin))
+                child(window, twin);
+        }
     }
     m_tree->expandAll();
 }

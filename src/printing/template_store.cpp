@@ -94,6 +94,11 @@ QStringList shippedNames()
     return names;
 }
 
+QString narrowTwin(const QString &name)
+{
+    return name.trimmed() + QStringLiteral("-58");
+}
+
 void installShipped(const QString &name)
 {
     const std::optional<QString> file = fileFor(name);

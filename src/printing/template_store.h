@@ -21,6 +21,8 @@ bool isValidName(const QString &name);
 // The template's file in the folder; nothing for a name that is not valid.
 std::optional<QString> fileFor(const QString &name);
 QStringList shippedNames();
+// The name of a roll template's layout for 58 mm paper ("产品销售单-58").
+QString narrowTwin(const QString &name);
 // Copies the shipped template of that name when the folder has none, or only
 // an unchanged copy of an earlier shipped version.
 void installShipped(const QString &name);

@@ -1,5 +1,6 @@
 #include "sales_module.h"
 
+#include "cash_drawer_log_window.h"
 #include "return_window.h"
 #include "sale_window.h"
 #include "window_registry.h"
@@ -10,4 +11,6 @@ void registerSales()
                         [](QWidget *parent) { return new THChanPinXiaoShouGuanLi(parent); });
     WindowRegistry::add(QStringLiteral("THChanPinTuiHuoGuanLi"),
                         [](QWidget *parent) { return new THChanPinTuiHuoGuanLi(parent); });
+    WindowRegistry::add(QStringLiteral("CashDrawerLogWindow"),
+                        [](QWidget *parent) { return new CashDrawerLogWindow(parent); });
 }

@@ -1,5 +1,7 @@
 #include "till_window.h"
 
+#include "app_settings.h"
+#include "cash_drawer.h"
 #include "database.h"
 #include "document_grid.h"
 #include "member_panel.h"
@@ -170,14 +172,16 @@ QHBoxLayout *TillWindow::buildButtons()
     m_print->setChecked(true);
     row->addWidget(m_print);
     row->addStretch(1);
+    auto *drawer = button(QStringLiteral("打开钱箱  F8"), QStringLiteral("BQianXiang"));
     auto *settle = button(m_texts.settleButton, QStringLiteral("BJieSuan"));
     auto *giveUp = button(QStringLiteral("放  弃  F2"), QStringLiteral("BFangQi"));
     auto *close = button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
+    connect(drawer, &QPushButton::clicked, this, &TillWindow::openDrawerByHand);
     connect(settle, &QPushButton::clicked, this, &TillWindow::settle);
     connect(giveUp, &QPushButton::clicked, this, &TillWindow::giveUp);
     connect(close, &QPushButton::clicked, this, &TillWindow::askToClose);
     const QList<std::pair<Qt::Key, QPushButton *>> keys{
-        {Qt::Key_F1, settle}, {Qt::Key_F2, giveUp}, {Qt::Key_Escape, close}};
+        {Qt::Key_F8, drawer}, {Qt::Key_F1, settle}, {Qt::Key_F2, giveUp}, {Qt::Key_Escape, close}};
     for (const auto &[key, target] : keys) {
         target->setMinimumWidth(110);
         row->addWidget(target);
@@ -310,6 +314,7 @@ void TillWindow::settle()
     const PostingOutcome outcome = Till::post(TTData::instance().Adata(), d);
     if (!committed(outcome, m_texts.failure))
         return;
+    openDrawerAfter(d, outcome.number);
     if (!m_print->isChecked()) {
         reset();
         Messages::show(Messages::DefaultTitle, m_texts.success, Messages::Icon::None);
@@ -348,6 +353,45 @@ void TillWindow::printReceipt(const Till::Document &posted, const QString &numbe
         || !TGGShiWu::SW_DaYin(QStringLiteral("001"), m_texts.printTemplate, Messages::DefaultTitle,
                                m_texts.printPrompt, number, {}, {}))
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
+}
+
+// Cash went in or out: the drawer opens before the receipt prints.
+void TillWindow::openDrawerAfter(const Till::Document &posted, const QString &number) const
+{
+    const bool sale = posted.direction == Till::Direction::Sale;
+    if (sale && posted.payment != Till::Payment::Cash)
+        return;
+    CashDrawer::open(TTData::instance().Adata(),
+                     CashDrawer::afterPosting(posted.operatorId, sale ? QStringLiteral("现金销售") : QStringLiteral("现金退货"),
+                                              number));
+}
+
+void TillWindow::openDrawerByHand()
+{
+    if (m_settling)
+        return;
+    if (!TGGShiWu::SW_GongNengQuanXian(QStringLiteral("产品销售管理"), QStringLiteral("打开钱箱"))) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return;
+    }
+    if (!CashDrawer::isSet()) {
+        Messages::warning(QStringLiteral("本机未设置钱箱"));
+        return;
+    }
+    const std::optional<QString> reason =
+        Messages::input(Messages::DefaultTitle, QStringLiteral("请输入打开钱箱的原因"), QString());
+    if (!reason)
+        return;
+    if (reason->trimmed().isEmpty()) {
+        Messages::warning(QStringLiteral("打开钱箱的原因不能为空"));
+        return;
+    }
+    const CashDrawer::Opened opened =
+        CashDrawer::open(TTData::instance().Adata(), {session().operatorId(), AppSettings::tillName(),
+                                                      CashDrawer::Way::Manual, reason->trimmed(), QString()});
+    if (!opened.pulsed)
+        Messages::warning(QStringLiteral("钱箱记录未写入，钱箱未打开：") + opened.logFailure);
+    finder()->searchBox()->setFocus();
 }
 
 void TillWindow::giveUp()

@@ -84,6 +84,9 @@ private:
     void giveUp();
     void reset();
     void printReceipt(const Till::Document &posted, const QString &number);
+    void openDrawerAfter(const Till::Document &posted, const QString &number) const;
+    // F8: the cashier opens the drawer, with a reason, between settlements.
+    void openDrawerByHand();
     QList<QWidget *> focusStops() const;
 
     Texts m_texts;

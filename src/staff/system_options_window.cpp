@@ -6,6 +6,7 @@
 #include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "till_devices_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +40,14 @@ THXiTongJiBenPeiZhi::THXiTongJiBenPeiZhi(QWidget *parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(buildTitlePage(), QStringLiteral("系统名称配置"));
     m_pages->addTab(buildListPage(), QStringLiteral("我的配置"));
+    m_devices = new TillDevicesPage;
+    m_pages->addTab(m_devices, QStringLiteral("收银设备"));
     m_pages->setCurrentIndex(1);
+    // The devices page is long: the window grows for it and stays grown.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this] {
+        if (m_pages->currentWidget() == m_devices)
+            resize(size().expandedTo(QSize(600, 640)));
+    });
 
     auto *confirm = new QPushButton(QStringLiteral("确定"));
     confirm->setObjectName(QStringLiteral("SpeedButton1"));
@@ -144,9 +152,13 @@ void THXiTongJiBenPeiZhi::save()
         m_rowsPerPage->setFocus();
         return;
     }
+    if (!m_devices->devices()) {
+        m_pages->setCurrentWidget(m_devices);
+        return;
+    }
     if (!Messages::ask(QStringLiteral("是否修改当前配置"), Messages::DefaultTitle, Messages::Icon::None))
         return;
-    if (!write(rowsPerPage)) {
+    if (!write(rowsPerPage) || !m_devices->save()) {
         Messages::information(QStringLiteral("系统配置失败"));
         return;
     }

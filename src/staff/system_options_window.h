@@ -6,9 +6,11 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class TillDevicesPage;
 
 // "系统基本配置": the workstation's title, list colouring and rows per page,
-// stored in the local options record and applied to the running program.
+// stored in the local options record and applied to the running program, and
+// its till devices in QHClient.ini.
 class THXiTongJiBenPeiZhi : public QDialog
 {
     Q_OBJECT
@@ -31,5 +33,6 @@ private:
     QComboBox *m_title = nullptr;
     QCheckBox *m_colours = nullptr;
     QLineEdit *m_rowsPerPage = nullptr;
+    TillDevicesPage *m_devices = nullptr;
     bool m_loaded = false;
 };
