@@ -30,8 +30,13 @@ struct Line
     Quantity quantity;
     Money price;
     Money discount;   // fixed when the line was added
+    // A scale label's line: the grams weighed (0 for a price label or a
+    // counted product), the label's 13 digits and the amount it fixes.
+    int grams = 0;
+    QString label;
+    std::optional<Money> labelAmount;
 
-    Money amount() const { return lineAmount(quantity, price); }
+    Money amount() const { return labelAmount ? *labelAmount : lineAmount(quantity, price); }
 };
 
 struct Totals
