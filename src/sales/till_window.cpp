@@ -243,7 +243,7 @@ bool TillWindow::eventFilter(QObject *watched, QEvent *event)
 // Every product takes a new line of one unit at its current retail price; the
 // discount is fixed by the member shown at this moment. A product without a
 // member price (stored as none or zero) gets no discount, never a free line.
-void TillWindow::addProduct(const ProductForLine &product)
+int TillWindow::addProduct(const ProductForLine &product)
 {
     const bool memberPrice = m_member->hasMember() && !product.memberPrice.isZero();
     const Money discount = memberPrice ? product.retailPrice - product.memberPrice : Money();
@@ -254,6 +254,7 @@ void TillWindow::addProduct(const ProductForLine &product)
     grid()->putLine(row, line, startQuantity(product), product.retailPrice);
     grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
     finder()->searchBox()->setFocus();
+    return row;
 }
 
 Till::Document TillWindow::document() const
