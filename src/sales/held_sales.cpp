@@ -71,7 +71,7 @@ Till::Line lineFrom(const QSqlQuery &q)
     line.price = money(q.value(5));
     line.discount = money(q.value(6));
     if (!line.label.isEmpty())
-        line.labelAmount = money(q.value(7));
+        line.fixedAmount = money(q.value(7));
     return line;
 }
 

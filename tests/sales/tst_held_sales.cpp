@@ -29,7 +29,7 @@ HeldSales::HeldSale parked()
     Till::Line weighed{"P13", "散装米", "", "千克", 0.39_yuan, 12.80_yuan, 0.50_yuan};
     weighed.grams = 385;
     weighed.label = "2100456003858";
-    weighed.labelAmount = 4.93_yuan;
+    weighed.fixedAmount = 4.93_yuan;
     d.lines = {{"P30", "奶'瓶", "大", "个", 1_yuan, 30_yuan, 3_yuan}, weighed};
     return HeldSales::fromDocument(d);
 }
@@ -100,7 +100,7 @@ void tst_HeldSales::heldOnOneTillClaimedOnAnother()
     QCOMPARE(sale.lines.size(), 2);
     QCOMPARE(sale.lines[0].code, "P30");
     QCOMPARE(sale.lines[0].quantity, 1_yuan);
-    QCOMPARE(sale.lines[0].labelAmount, std::nullopt);
+    QCOMPARE(sale.lines[0].fixedAmount, std::nullopt);
     QCOMPARE(sale.lines[1].grams, 385);
     QCOMPARE(sale.lines[1].label, "2100456003858");
     QCOMPARE(sale.lines[1].amount(), 4.93_yuan);
