@@ -202,7 +202,8 @@ QWidget *TillWindow::startFocus() const
 // group of radio buttons is one stop, its checked one), "打印小票", the memo.
 QList<QWidget *> TillWindow::focusStops() const
 {
-    QList<QWidget *> stops{m_member->searchBox(), finder()->searchBox(), m_tender};
+    QList<QWidget *> stops = leadingStops();
+    stops << m_member->searchBox() << finder()->searchBox() << m_tender;
     for (QWidget *control : m_ownControls) {
         const auto *radio = qobject_cast<QRadioButton *>(control);
         if (!radio || radio->isChecked())
@@ -308,7 +309,7 @@ void TillWindow::settle()
     const Till::Document d = document();
     if (!readyToPost(d))
         return;
-    const PostingOutcome outcome = Till::post(TTData::instance().Adata(), d);
+    const PostingOutcome outcome = postDocument(d);
     if (!committed(outcome, m_texts.failure))
         return;
     if (!m_print->isChecked()) {
@@ -351,6 +352,11 @@ void TillWindow::printReceipt(const Till::Document &posted, const QString &numbe
         TGGShiWu::SW_TiShi(QStringLiteral("#008"));
 }
 
+PostingOutcome TillWindow::postDocument(const Till::Document &document)
+{
+    return Till::post(TTData::instance().Adata(), document);
+}
+
 void TillWindow::giveUp()
 {
     if (!Messages::ask(QStringLiteral("是否放弃当前销售产品")))
@@ -371,5 +377,5 @@ void TillWindow::reset()
         return;
     SW_TongJiJine();
     m_capitals->setText(QStringLiteral("零元整"));
-    m_member->searchBox()->setFocus();
+    startFocus()->setFocus();
 }

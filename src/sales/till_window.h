@@ -70,8 +70,13 @@ protected:
 
     // True while a settlement's question, posting or print prompt is up.
     bool isSettling() const { return m_settling; }
-    // A new line of one unit for the product, priced now; returns its row.
-    int addProduct(const ProductForLine &product);
+    // A new line of one unit for the product, priced now; returns its row
+    // (-1 when the window took the product otherwise).
+    virtual int addProduct(const ProductForLine &product);
+    // The posting of a settled document.
+    virtual PostingOutcome postDocument(const Till::Document &document);
+    // The window's own stops before the member box on the cashier's path.
+    virtual QList<QWidget *> leadingStops() const { return {}; }
     // Clears the window for the next sale, as after a settlement.
     void reset();
 
