@@ -290,12 +290,16 @@ CREATE TABLE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (
     CP_ShuoMing      TEXT,
     CP_BeiZhu        TEXT,
     CP_ShiJian       TEXT,
-    CP_RiQi          TEXT
+    CP_RiQi          TEXT,
+    CP_ChengZhong    INTEGER DEFAULT 0,
+    CP_ChengMa       INTEGER
 );
 CREATE UNIQUE INDEX ux_XSYW_ChanPinjiBenZiLiaoXiangXi_BianHao ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_BianHao);
 CREATE INDEX ix_XSYW_ChanPinjiBenZiLiaoXiangXi_MingCheng ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_MingCheng);
 CREATE INDEX ix_XSYW_ChanPinjiBenZiLiaoXiangXi_JianMa ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_JianMa);
 CREATE INDEX ix_XSYW_ChanPinjiBenZiLiaoXiangXi_LeiBieID ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_LeiBieID);
+-- A scale's item code names one product.
+CREATE UNIQUE INDEX ux_XSYW_ChanPinjiBenZiLiaoXiangXi_ChengMa ON XSYW_ChanPinjiBenZiLiaoXiangXi_SJB (CP_ChengMa) WHERE CP_ChengMa IS NOT NULL;
 
 -- Document headers: sales, returns, stock-ins, stocktakes, top-ups and
 -- withdrawals.
@@ -324,12 +328,16 @@ CREATE TABLE XSYW_KuCunBianDing_SJB (
     BD_ShuoMing        TEXT,
     BD_BeiZhu          TEXT,
     BD_ShiJian         TEXT,
-    BD_RiQi            TEXT
+    BD_RiQi            TEXT,
+    BD_YuanDanHao      TEXT,
+    BD_YiTuiJinE       NUMERIC DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_XSYW_KuCunBianDing_DanHao ON XSYW_KuCunBianDing_SJB (BD_DanHao);
 CREATE INDEX ix_XSYW_KuCunBianDing_RiQi ON XSYW_KuCunBianDing_SJB (BD_RiQi);
 CREATE INDEX ix_XSYW_KuCunBianDing_YeWuID ON XSYW_KuCunBianDing_SJB (BD_YeWuID, BD_ID);
 CREATE INDEX ix_XSYW_KuCunBianDing_LeiXing ON XSYW_KuCunBianDing_SJB (BD_LeiXing);
+-- The returns of a sale, found by the sale's number.
+CREATE INDEX ix_XSYW_KuCunBianDing_YuanDanHao ON XSYW_KuCunBianDing_SJB (BD_YuanDanHao);
 
 -- Document lines: one product line of a document. XX_SheKou is the line
 -- discount, or the line description of a stocktake, so it is text.
@@ -346,7 +354,8 @@ CREATE TABLE XSYW_ChanPinKuCunBianDingXiangXi_SJB (
     XX_ShuoMing      TEXT,
     XX_BeiZhu        TEXT,
     XX_ShiJian       TEXT,
-    XX_RiQi          TEXT
+    XX_RiQi          TEXT,
+    XX_YiTuiShuLiang NUMERIC DEFAULT 0
 );
 CREATE INDEX ix_XSYW_ChanPinKuCunBianDingXiangXi_DanHao ON XSYW_ChanPinKuCunBianDingXiangXi_SJB (XX_DanHao);
 CREATE INDEX ix_XSYW_ChanPinKuCunBianDingXiangXi_BianHaoID ON XSYW_ChanPinKuCunBianDingXiangXi_SJB (XX_BianHaoID);
@@ -550,3 +559,39 @@ CREATE TABLE XSYW_QianXiangJiLu_SJB (
 );
 CREATE INDEX ix_XSYW_QianXiangJiLu_RiQi ON XSYW_QianXiangJiLu_SJB (QJ_RiQi);
 CREATE INDEX ix_XSYW_QianXiangJiLu_YuanGongID ON XSYW_QianXiangJiLu_SJB (QJ_YuanGongID);
+
+-- Sales parked at a till and recalled at any till. The key is made by the
+-- program, so that the lines are written without reading an identity back.
+CREATE TABLE XSYW_GuaDan_SJB (
+    GD_BianHao        TEXT NOT NULL PRIMARY KEY,
+    GD_ShouYinTai     TEXT,
+    GD_CaoZuoYuanID   TEXT,
+    GD_CaoZuoYuan     TEXT,
+    GD_HuiYuanBianHao TEXT,
+    GD_HuiYuanMingCheng TEXT,
+    GD_ShuoMing       TEXT,
+    GD_HangShu        INTEGER NOT NULL DEFAULT 0,
+    GD_YingFuJinE     NUMERIC NOT NULL DEFAULT 0,
+    GD_ShiJian        TEXT
+);
+CREATE INDEX ix_XSYW_GuaDan_ShiJian ON XSYW_GuaDan_SJB (GD_ShiJian);
+
+CREATE TABLE XSYW_GuaDanXiangXi_SJB (
+    GX_ID         INTEGER PRIMARY KEY AUTOINCREMENT,
+    GX_BianHao    TEXT NOT NULL,
+    GX_ChanPinBianHao TEXT,
+    GX_MingCheng  TEXT,
+    GX_ShuLiang   NUMERIC,
+    GX_KeZhong    INTEGER NOT NULL DEFAULT 0,
+    GX_TiaoMa     TEXT,
+    GX_DanJia     NUMERIC,
+    GX_SheKou     NUMERIC,
+    GX_HeJi       NUMERIC
+);
+CREATE INDEX ix_XSYW_GuaDanXiangXi_BianHao ON XSYW_GuaDanXiangXi_SJB (GX_BianHao);
+
+-- Settings every till of the shop shares.
+CREATE TABLE XTWH_XiTongCanShu_SJB (
+    CS_MingCheng TEXT NOT NULL PRIMARY KEY,
+    CS_Zhi       TEXT
+);

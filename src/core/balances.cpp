@@ -68,6 +68,21 @@ bool debit(Posting &posting, const Account &account, const QString &key, Money a
     return refuse(posting, rowExists(posting, account, key.trimmed()) ? refusals.notEnough : refusals.missing);
 }
 
+bool takeUpTo(Posting &posting, const Limited &figure, const QVariant &key, Money amount, const QString &refusal)
+{
+    const QString column = QLatin1String(figure.column);
+    const std::optional<int> affected = posting.run(
+        QStringLiteral("UPDATE %1 SET %2=ROUND(COALESCE(%2,0)+?,2) WHERE %3=? "
+                       "AND ROUND(COALESCE(%2,0)*100)+?<=ROUND(COALESCE(%4,0)*100)")
+            .arg(QLatin1String(figure.table), column, QLatin1String(figure.keyColumn), QLatin1String(figure.limitColumn)),
+        {amount.toString(), key, amount.cents()});
+    if (!affected)
+        return failed(posting);
+    if (*affected == 1)
+        return true;
+    return refuse(posting, refusal);
+}
+
 bool credit(Posting &posting, const Account &account, const QString &key, Money amount, const QString &missing)
 {
     const QString balance = QLatin1String(account.balanceColumn);

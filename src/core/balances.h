@@ -3,6 +3,7 @@
 #include "money.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -39,6 +40,27 @@ struct Refusals
     QString notEnough;   // shown when the balance is short, e.g. "当前会员余额不足"
     QString missing;     // shown when the row is gone, e.g. "会员不存在"
 };
+
+// A running figure that may grow only up to a limit kept in the same row: a
+// sale line's returned quantity up to what it sold, a sale's refunded amount
+// up to what it took. The statement adds the amount only when the sum stays
+// within the limit, so two workstations never pass it together.
+struct Limited
+{
+    const char *table;
+    const char *keyColumn;
+    const char *column;
+    const char *limitColumn;
+};
+
+inline constexpr Limited ReturnedQuantity{"XSYW_ChanPinKuCunBianDingXiangXi_SJB", "XX_ID", "XX_YiTuiShuLiang",
+                                          "XX_ShuLiang"};
+inline constexpr Limited RefundedAmount{"XSYW_KuCunBianDing_SJB", "BD_DanHao", "BD_YiTuiJinE", "BD_ShiShouJinE"};
+
+// Adds a positive amount within the limit; refused (rolled back, the message
+// shown) when the sum would pass it or the row is gone.
+[[nodiscard]] bool takeUpTo(Posting &posting, const Limited &figure, const QVariant &key, Money amount,
+                            const QString &refusal);
 
 [[nodiscard]] bool debit(Posting &posting, const Account &account, const QString &key, Money amount,
                          const Refusals &refusals);

@@ -178,7 +178,12 @@ void MemberPanel::pick()
 
 // Every box is set from this member's row, so nothing of the previous member
 // stays (a member without expiry shows no date).
-bool MemberPanel::showMember(const QString &number)
+bool MemberPanel::restore(const QString &number)
+{
+    return showMember(number, true);
+}
+
+bool MemberPanel::showMember(const QString &number, bool quietWhenGone)
 {
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, memberStatement(QStringLiteral("KH_BianHao=?")), {number})) {
@@ -186,7 +191,8 @@ bool MemberPanel::showMember(const QString &number)
         return false;
     }
     if (!query.next()) {
-        Messages::warning(QStringLiteral("当前会员不存在或已删除"));
+        if (!quietWhenGone)
+            Messages::warning(QStringLiteral("当前会员不存在或已删除"));
         return false;
     }
     m_number->setText(query.value(0).toString());

@@ -43,6 +43,9 @@ public:
     void search();
     // Reads the shown member's row again (a refusal shows what is stored now).
     void reload();
+    // Shows a member by number without a word when the member is gone
+    // (a recalled sale reports it itself); false then.
+    bool restore(const QString &number);
 
 Q_SIGNALS:
     void memberFound(MemberPanel::Found how);
@@ -53,7 +56,7 @@ private:
     QPushButton *button(const QString &text, const QString &name);
     void pick();
     void showDetail();
-    bool showMember(const QString &number);
+    bool showMember(const QString &number, bool quietWhenGone = false);
 
     QLineEdit *m_search = nullptr;
     QLineEdit *m_number = nullptr;

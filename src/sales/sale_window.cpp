@@ -1,12 +1,19 @@
 #include "sale_window.h"
 
 #include "database.h"
+#include "document_grid.h"
+#include "held_sales_window.h"
 #include "member_panel.h"
 #include "messages.h"
+#include "shared_routines.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 
@@ -49,6 +56,7 @@ THChanPinXiaoShouGuanLi::THChanPinXiaoShouGuanLi(QWidget *parent)
     m_points = figure(QStringLiteral("LChanShengJiFen"), QStringLiteral("0"));
     m_change = figure(QStringLiteral("LZhaoLing"), QStringLiteral("0.00元"));
     connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(document().totals().payable); });
+    sidePanel()->addLayout(buildHoldButtons());
     // The cash figures share a row, the capitals under the payable.
     buildFooter({{QStringLiteral("合计数量："), quantityFigure()},
                  {QStringLiteral("合计金额："), amountFigure()},
@@ -178,4 +186,110 @@ void THChanPinXiaoShouGuanLi::showChange(Money payable)
     m_change->setProperty("shortfall", shortfall);
     m_change->setStyleSheet(shortfall ? QStringLiteral("color: white; background: #c00000; font-weight: bold;")
                                       : QStringLiteral("color: #c00000; font-weight: bold;"));
+}
+
+QHBoxLayout *THChanPinXiaoShouGuanLi::buildHoldButtons()
+{
+    auto *hold = new QPushButton(QStringLiteral("挂  单  F3"));
+    hold->setObjectName(QStringLiteral("BGuaDan"));
+    auto *recall = new QPushButton(QStringLiteral("取  单  F4"));
+    recall->setObjectName(QStringLiteral("BQuDan"));
+    connect(hold, &QPushButton::clicked, this, &THChanPinXiaoShouGuanLi::holdSale);
+    connect(recall, &QPushButton::clicked, this, &THChanPinXiaoShouGuanLi::recallSale);
+    // Under the product list: the row of the lines has no room left.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *target : {hold, recall}) {
+        target->setAutoDefault(false);
+        target->setMinimumWidth(110);
+        row->addWidget(target);
+    }
+    return row;
+}
+
+// F3 and F4 reach the page from any of its controls, never from a window
+// opened over it (the print window has its own F3).
+void THChanPinXiaoShouGuanLi::keyPressEvent(QKeyEvent *event)
+{
+    const char *target = event->modifiers() != Qt::NoModifier ? nullptr
+                         : event->key() == Qt::Key_F3        ? "BGuaDan"
+                         : event->key() == Qt::Key_F4        ? "BQuDan"
+                                                             : nullptr;
+    if (!target) {
+        TillWindow::keyPressEvent(event);
+        return;
+    }
+    findChild<QPushButton *>(QLatin1String(target))->click();
+}
+
+// Parks the sale as it stands; nothing is booked. A failed hold keeps the lines.
+void THChanPinXiaoShouGuanLi::holdSale()
+{
+    if (isSettling())
+        return;
+    const Till::Document d = document();
+    if (d.lines.isEmpty()) {
+        Messages::warning(QStringLiteral("当前没有可挂单的产品"));
+        return;
+    }
+    if (!Messages::ask(QStringLiteral("是否挂起当前销售")))
+        return;
+    const PostingOutcome outcome = HeldSales::hold(TTData::instance().Adata(), HeldSales::fromDocument(d));
+    if (!outcome.isCommitted()) {
+        Messages::show(Messages::DefaultTitle, ServerConnection::withAwayLine(QStringLiteral("挂单失败")),
+                       Messages::Icon::None);
+        return;
+    }
+    reset();
+}
+
+void THChanPinXiaoShouGuanLi::recallSale()
+{
+    if (isSettling())
+        return;
+    if (!document().lines.isEmpty()) {
+        Messages::warning(QStringLiteral("请先结算、挂单或放弃当前销售"));
+        return;
+    }
+    HeldSalesWindow window(this);
+    if (!window.reload() || window.exec() != QDialog::Accepted)
+        return;
+    restore(window.claimed());
+}
+
+// The member first, so that the lines get the member prices of now; then
+// each line as a scan adds it today. What differs from the held sale is told
+// in one message and logged.
+void THChanPinXiaoShouGuanLi::restore(const HeldSales::HeldSale &sale)
+{
+    QStringList report;
+    if (!sale.memberNumber.isEmpty() && !member()->restore(sale.memberNumber))
+        report << QStringLiteral("会员已不存在：") + sale.memberNumber;
+    memoBox()->setPlainText(sale.memo);
+    QStringList changed;
+    QStringList missing;
+    for (const Till::Line &line : sale.lines) {
+        const std::optional<ProductForLine> product =
+            StockDocuments::productByCode(TTData::instance().Adata(), line.code);
+        if (!product) {
+            missing << line.name;
+            continue;
+        }
+        const int row = addProduct(*product);
+        if (product->retailPrice == line.price)
+            continue;
+        changed << QStringLiteral("%1 %2→%3").arg(line.name, line.price.toString(), product->retailPrice.toString());
+        for (int column = DocumentGrid::CodeColumn; column <= DocumentGrid::DescriptionColumn; ++column)
+            grid()->item(row, column)->setForeground(QColor(0xc0, 0x00, 0x00));
+    }
+    if (!changed.isEmpty())
+        report.prepend(QStringLiteral("以下产品价格已变动：") + changed.join(QStringLiteral("，")));
+    if (!missing.isEmpty())
+        report << QStringLiteral("以下产品已不存在，未取回：") + missing.join(QStringLiteral("，"));
+    finder()->searchBox()->setFocus();
+    if (report.isEmpty())
+        return;
+    TGGShiWu::SW_CaoZuoJiLu(QStringLiteral("产品销售管理"), QStringLiteral("取单"), QStringLiteral("取回有变动"),
+                            report.join(QStringLiteral("；")));
+    Messages::information(report.join(QLatin1Char('\n')));
 }

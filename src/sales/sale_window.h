@@ -1,5 +1,6 @@
 #pragma once
 
+#include "held_sales.h"
 #include "till_window.h"
 
 class QButtonGroup;
@@ -22,9 +23,14 @@ protected:
     QString receiptText() const override;
     void showOwnTotals(const Till::Totals &totals) override;
     void resetOwnBoxes() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QList<QWidget *> buildKinds();
+    QHBoxLayout *buildHoldButtons();
+    void holdSale();
+    void recallSale();
+    void restore(const HeldSales::HeldSale &sale);
     bool accountCovers(const Till::Document &document);
     bool tenderCovers(Money payable);
     void showChange(Money payable);

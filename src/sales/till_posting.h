@@ -30,8 +30,15 @@ struct Line
     Quantity quantity;
     Money price;
     Money discount;   // fixed when the line was added
+    // A scale label's line: the grams weighed (0 for a price label or a
+    // counted product) and the label's 13 digits.
+    int grams = 0;
+    QString label;
+    // The amount a scale label fixes, or the share of a sold line's amount
+    // a return takes back; otherwise quantity × price.
+    std::optional<Money> fixedAmount;
 
-    Money amount() const { return lineAmount(quantity, price); }
+    Money amount() const { return fixedAmount ? *fixedAmount : lineAmount(quantity, price); }
 };
 
 struct Totals
@@ -52,6 +59,8 @@ struct Document
     QString memberName;
     QString memo;
     Money refund;          // a return's amount paid out
+    QString saleNumber;    // the sale a return takes back; empty: a blind return
+    std::optional<Money> points;   // a return's points to take back, when not the refund's
     QString operatorId;
     QString operatorName;
     QList<Line> lines;
@@ -79,5 +88,79 @@ std::optional<QString> accountRefusal(const QSqlDatabase &db, const Document &do
 // ("请选择会员") or for an expired one. The balance is checked inside the
 // posting. Refusals show their message and come back stopped.
 PostingOutcome post(const QSqlDatabase &db, const Document &document);
+
+// A sale as stored, with what its lines sold and have returned so far.
+struct SoldLine
+{
+    qint64 id = 0;
+    QString code;
+    QString name;     // the product's as stored now; the code when it is gone
+    QString size;
+    QString unit;
+    Quantity sold;
+    Quantity returned;
+    Money price;
+    Money discount;
+    Money amount;
+    QString label;    // a scale label's 13 digits
+
+    Quantity left() const { return sold - returned; }
+    Money paid() const { return amount - discount; }
+};
+
+struct Sale
+{
+    QString number;
+    QString date;
+    Payment payment = Payment::Cash;
+    QString memberNumber;
+    QString memberName;
+    bool memberFound = false;   // a member sale whose member is still there
+    Money paid;           // BD_ShiShouJinE
+    Money refunded;       // BD_YiTuiJinE
+    Money points;         // BD_JiFen
+    QList<SoldLine> lines;
+
+    bool fullyReturned() const;
+};
+
+// The sale of that number; nothing when there is none (failed set when the
+// read itself failed).
+std::optional<Sale> readSale(const QSqlDatabase &db, const QString &number, bool *failed = nullptr);
+
+// Which sold lines go back, and how much of each.
+struct ReturnedLine
+{
+    qint64 lineId = 0;
+    Quantity quantity;
+};
+
+struct SaleReturn
+{
+    QString saleNumber;
+    QList<ReturnedLine> lines;
+    QString shownNumber;
+    QString operatorId;
+    QString operatorName;
+    QString memo;
+};
+
+// What a line's refund is when its returned quantity goes from before to
+// after: the line's refunds add up to exactly what it paid.
+Money lineRefund(const SoldLine &line, Quantity before, Quantity after);
+// The refund and the points of a return as the sale reads now.
+struct ReturnFigures
+{
+    Money refund;
+    Money points;
+};
+ReturnFigures returnFigures(const Sale &sale, const QList<ReturnedLine> &lines);
+
+// One posting under a TH number; every figure is read from the stored sale
+// inside it. Each line's returned quantity and the sale's refunded amount
+// grow through guarded statements: a return past what is left is refused
+// ("退货数量超过可退数量，可能已在其他收银台退货") with nothing written. The
+// refund goes back the way the sale was paid. figures receives what was posted.
+PostingOutcome postReturn(const QSqlDatabase &db, const SaleReturn &saleReturn, ReturnFigures *figures = nullptr);
 
 } // namespace Till

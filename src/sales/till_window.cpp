@@ -206,7 +206,8 @@ QWidget *TillWindow::startFocus() const
 // group of radio buttons is one stop, its checked one), "打印小票", the memo.
 QList<QWidget *> TillWindow::focusStops() const
 {
-    QList<QWidget *> stops{m_member->searchBox(), finder()->searchBox(), m_tender};
+    QList<QWidget *> stops = leadingStops();
+    stops << m_member->searchBox() << finder()->searchBox() << m_tender;
     for (QWidget *control : m_ownControls) {
         const auto *radio = qobject_cast<QRadioButton *>(control);
         if (!radio || radio->isChecked())
@@ -247,7 +248,7 @@ bool TillWindow::eventFilter(QObject *watched, QEvent *event)
 // Every product takes a new line of one unit at its current retail price; the
 // discount is fixed by the member shown at this moment. A product without a
 // member price (stored as none or zero) gets no discount, never a free line.
-void TillWindow::addProduct(const ProductForLine &product)
+int TillWindow::addProduct(const ProductForLine &product)
 {
     const bool memberPrice = m_member->hasMember() && !product.memberPrice.isZero();
     const Money discount = memberPrice ? product.retailPrice - product.memberPrice : Money();
@@ -258,6 +259,7 @@ void TillWindow::addProduct(const ProductForLine &product)
     grid()->putLine(row, line, startQuantity(product), product.retailPrice);
     grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
     finder()->searchBox()->setFocus();
+    return row;
 }
 
 Till::Document TillWindow::document() const
@@ -311,7 +313,7 @@ void TillWindow::settle()
     const Till::Document d = document();
     if (!readyToPost(d))
         return;
-    const PostingOutcome outcome = Till::post(TTData::instance().Adata(), d);
+    const PostingOutcome outcome = postDocument(d);
     if (!committed(outcome, m_texts.failure))
         return;
     openDrawerAfter(d, outcome.number);
@@ -394,6 +396,11 @@ void TillWindow::openDrawerByHand()
     finder()->searchBox()->setFocus();
 }
 
+PostingOutcome TillWindow::postDocument(const Till::Document &document)
+{
+    return Till::post(TTData::instance().Adata(), document);
+}
+
 void TillWindow::giveUp()
 {
     if (!Messages::ask(QStringLiteral("是否放弃当前销售产品")))
@@ -414,5 +421,5 @@ void TillWindow::reset()
         return;
     SW_TongJiJine();
     m_capitals->setText(QStringLiteral("零元整"));
-    m_member->searchBox()->setFocus();
+    startFocus()->setFocus();
 }

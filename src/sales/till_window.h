@@ -68,7 +68,20 @@ protected:
     void buildFooter(const QList<std::pair<QString, QWidget *>> &figures, const QList<QWidget *> &ownControls);
     static QLabel *figure(const QString &name, const QString &text);
 
+    // True while a settlement's question, posting or print prompt is up.
+    bool isSettling() const { return m_settling; }
+    // A new line of one unit for the product, priced now; returns its row
+    // (-1 when the window took the product otherwise).
+    virtual int addProduct(const ProductForLine &product);
+    // The posting of a settled document.
+    virtual PostingOutcome postDocument(const Till::Document &document);
+    // The window's own stops before the member box on the cashier's path.
+    virtual QList<QWidget *> leadingStops() const { return {}; }
+    // Clears the window for the next sale, as after a settlement.
+    void reset();
+
     MemberPanel *member() const { return m_member; }
+    QPlainTextEdit *memoBox() const { return m_memo; }
     QLineEdit *tenderBox() const { return m_tender; }
     QLabel *quantityFigure() const { return m_quantity; }
     QLabel *amountFigure() const { return m_amount; }
@@ -80,9 +93,7 @@ private:
     void showWholeLines();
     int placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const;
     QHBoxLayout *buildButtons();
-    void addProduct(const ProductForLine &product);
     void giveUp();
-    void reset();
     void printReceipt(const Till::Document &posted, const QString &number);
     void openDrawerAfter(const Till::Document &posted, const QString &number) const;
     // F8: the cashier opens the drawer, with a reason, between settlements.

@@ -29,8 +29,9 @@ QList<PermissionGroup> buildTree()
         {"办公中心",
          QList<PermissionWindow>{{"在线短信发送", {}}, {"通话记录管理", {"详细", "删除", "联系", "短信", "导出", "打印"}}}
              + plain({"员工交班管理", "业务转账管理"})},
-        {"消费收银", plain({"现金收支管理"}) + QList<PermissionWindow>{{"产品销售管理", {"打开钱箱"}}}
-                         + plain({"产品退货管理", "会员充值管理", "会员提现管理"})
+        {"消费收银", plain({"现金收支管理"})
+                         + QList<PermissionWindow>{{"产品销售管理", {"打开钱箱", "删除挂单"}}, {"产品退货管理", {"无单退货"}}}
+                         + plain({"会员充值管理", "会员提现管理"})
                          + QList<PermissionWindow>{{"日结报表", {"全部员工", "导出", "打印"}}}},
         {"会员管理",
          QList<PermissionWindow>{{"会员信息登记", {}}, {"会员信息管理", recordFunctions}}

@@ -117,6 +117,9 @@ void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quan
                                                                               : quantity.toString());
     setCell(row, PriceColumn, price.toString());
     setCell(row, DescriptionColumn, product.description);
+    // A line marked before (a recalled sale's changed price) leaves no colour behind.
+    for (int column = 0; column < columnCount(); ++column)
+        item(row, column)->setData(Qt::ForegroundRole, QVariant());
     recomputeAmount(row);
     m_updating = false;
     Q_EMIT linesChanged();

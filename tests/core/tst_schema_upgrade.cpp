@@ -99,7 +99,9 @@ void tst_SchemaUpgrade::firstReleaseEndsAsAFreshDatabase()
 
     LedgerSnapshot after = LedgerSnapshot::take(shop());
     const QString log = "YGZL_YuanGongCaoZuoJiLu_SJB";
-    const qint64 steps = ShopSchema::programVersion() - 1;
+    // Step numbers need not be contiguous: each step run writes one version row.
+    const qint64 steps = versionRows().size();
+    QCOMPARE(versionRows().last(), QString::number(ShopSchema::programVersion()));
     QCOMPARE(after.rows.value(log), before.rows.value(log) + steps);
     after.rows[log] = before.rows.value(log);
     QVERIFY(after == before);
@@ -180,12 +182,11 @@ void tst_SchemaUpgrade::twoTillsRunEachStepOnce()
     QFuture<bool> second = QtConcurrent::run(till, QStringLiteral("till-2"));
     QVERIFY(first.result());
     QVERIFY(second.result());
-    QStringList expected;
-    for (int version = 2; version <= ShopSchema::programVersion(); ++version)
-        expected << QString::number(version);
-    QCOMPARE(versionRows(), expected);
+    const QStringList rows = versionRows();
+    QCOMPARE(rows.last(), QString::number(ShopSchema::programVersion()));
+    QCOMPARE(QSet<QString>(rows.cbegin(), rows.cend()).size(), rows.size());
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_CaoZuoLeiBie='数据库升级'").toInt(),
-             ShopSchema::programVersion() - 1);
+             rows.size());
 }
 
 void tst_SchemaUpgrade::anOlderTillOnTheServerRefusesIt()

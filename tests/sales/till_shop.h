@@ -15,7 +15,8 @@
 #include <QVBoxLayout>
 
 // The shop both till windows are tried on: a member with a mobile, a cashier
-// and three products, one with an apostrophe and one without a member price.
+// allowed blind returns and three products, one with an apostrophe and one
+// without a member price.
 namespace TillShop {
 
 const QString Member = QStringLiteral("QH000001");
@@ -28,6 +29,10 @@ inline void add(const ShopFixture &fixture)
                  {Member, "王'小丫", "13800000000", "71.99", "0", "0"});
     fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_YeWuJinE) VALUES(?,?,?)",
                  {Operator, "李收银", "0"});
+    // The cashier may take goods back without a receipt.
+    fixture.exec("INSERT INTO YGZL_YuanGongCaoZuoQuanXian_SJB(QX_YuanGongID,QX_CaoZuoMingCheng,QX_QuanXianMingCheng,"
+                 "QX_QuanXianID) VALUES(?,?,?,?)",
+                 {Operator, "产品退货管理", "无单退货", "1"});
     const QString product = "INSERT INTO XSYW_ChanPinjiBenZiLiaoXiangXi_SJB(CP_BianHao,CP_MingCheng,CP_JianMa,"
                             "CP_XiaoShouJia,CP_PiFaJia,CP_ShuLiang) VALUES(?,?,?,?,?,?)";
     fixture.exec(product, {"P30", "奶'瓶", "NP", "30", "27", "5"});

@@ -4,18 +4,25 @@
 #include "print_test_support.h"
 #include "print_window.h"
 #include "printing_module.h"
+#include "product_finder.h"
+#include "member_panel.h"
 #include "return_window.h"
+#include "sale_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "till_shop.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 
 using namespace LedgerTables;
 using namespace TillShop;
 using Window = TillShop::Driver<THChanPinTuiHuoGuanLi>;
+
+Q_DECLARE_METATYPE(Till::Payment)
 
 class tst_ReturnWindow : public QObject
 {
@@ -34,7 +41,240 @@ private Q_SLOTS:
     void tabGoesRoundTheCashiersStops();
     void dockedAt1366EverythingShows();
     void receiptShowsTheRefundPaidBesideTheAmountDue();
+    void returnedAgainstTheReceiptInTwoSteps_data();
+    void returnedAgainstTheReceiptInTwoSteps();
+    void receiptNumberRefusals_data();
+    void receiptNumberRefusals();
+    void aProductNotOnTheSaleIsQuietlyLeft();
+    void blindReturnNeedsItsFunction_data();
+    void blindReturnNeedsItsFunction();
+    void theSaleReceiptsQrCodeLoadsTheSale();
 };
+
+namespace {
+
+// 30.00, 30.00 and 50.00 at member prices: payable 99.00.
+QString sellThree(const ShopFixture &fixture, Till::Payment payment)
+{
+    fixture.exec("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=10");
+    fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianYuCun=500, KH_DangQianJiFen=200");
+    Till::Document d;
+    d.payment = payment;
+    d.memberNumber = Member;
+    d.memberName = "王'小丫";
+    d.operatorId = Operator;
+    d.operatorName = "李收银";
+    d.lines = {{"P30", "奶'瓶", "", "", 1_yuan, 30_yuan, 3_yuan},
+               {"P30", "奶'瓶", "", "", 1_yuan, 30_yuan, 3_yuan},
+               {"P50", "尿不湿", "", "", 1_yuan, 50_yuan, 5_yuan}};
+    return Till::post(fixture.shop(), d).number;
+}
+
+void loadSale(const Window &w, const QString &number)
+{
+    auto *box = w.window.findChild<QLineEdit *>("EYuanDanHao");
+    box->setText(number);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QTableWidget *saleLines(const Window &w)
+{
+    return w.window.findChild<QTableWidget *>("YuanDanMingXi");
+}
+
+} // namespace
+
+void tst_ReturnWindow::returnedAgainstTheReceiptInTwoSteps_data()
+{
+    QTest::addColumn<Till::Payment>("payment");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("receiptWay");
+    QTest::newRow("cash") << Till::Payment::Cash << "原单现金结算，退还现金%1元，是否确定退货" << "现金退款";
+    QTest::newRow("wechat") << Till::Payment::WeChat << "原单微信结算，请通过微信退款%1元，是否确定退货" << "微信退款";
+    QTest::newRow("account") << Till::Payment::Account << "原单账户结算，退回会员账户%1元，是否确定退货"
+                             << "退回会员账户";
+}
+
+// One bottle scanned back, then "全部退货" for the rest: 27.00 and 72.00 go
+// back the way the sale was paid, the points with them, and the sale is done.
+void tst_ReturnWindow::returnedAgainstTheReceiptInTwoSteps()
+{
+    QFETCH(Till::Payment, payment);
+    QFETCH(QString, way);
+    QFETCH(QString, receiptWay);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    const QString number = sellThree(fixture, payment);
+    std::optional<PrintData> printed;
+    TGGShiWu::setPrintHandler([&](const PrintRequest &) {
+        printed = PrintData::load(TTData::instance().LSsjdb());
+        return true;
+    });
+    Window w;
+    QCOMPARE(w.focusedName(), "EYuanDanHao");
+    loadSale(w, number);
+    QVERIFY(w.label("LYuanDan").startsWith("原单：" + number + " "));
+    QVERIFY(w.label("LYuanDan").endsWith(" " + Till::paymentText(payment)));
+    QCOMPARE(w.window.findChild<QLineEdit *>("EBianHao")->text(), Member);
+    QVERIFY(!w.window.findChild<MemberPanel *>()->isEnabled());
+    QCOMPARE(saleLines(w)->rowCount(), 3);
+    QCOMPARE(saleLines(w)->item(0, 7)->text(), "3.00");
+    w.scan("P30");
+    QCOMPARE(saleLines(w)->item(0, 8)->text(), "1");
+    QCOMPARE(saleLines(w)->item(1, 8)->text(), "0");
+    QCOMPARE(w.label("LYingfuJine"), "27.00");
+
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+    QCOMPARE(messages.texts(), QStringList{way.arg("27.00")});
+    QVERIFY(printed);
+    QCOMPARE(printed->header.value("内容5"), number);
+    QCOMPARE(printed->header.value("内容6"), "27.00元");
+    QCOMPARE(printed->header.value("内容7"), "27");
+    QCOMPARE(printed->header.value("内容8"), receiptWay);
+    QCOMPARE(w.focusedName(), "EYuanDanHao");
+    QVERIFY(saleLines(w)->isHidden());
+
+    loadSale(w, number);
+    QCOMPARE(saleLines(w)->item(0, 5)->text(), "1");
+    QVERIFY(!(saleLines(w)->item(0, 8)->flags() & Qt::ItemIsEditable));
+    w.window.findChild<QPushButton *>("BQuanBuTuiHuo")->click();
+    QCOMPARE(w.label("LYingfuJine"), "72.00");
+    messages.clear();
+    messages.queueAnswer(true);
+    w.settle();
+    QCOMPARE(messages.texts(), QStringList{way.arg("72.00")});
+
+    const LedgerChange change(before, LedgerSnapshot::take(fixture.shop()));
+    QCOMPARE(change.stock, (QMap<QString, Money>{{"P30", 2_yuan}, {"P50", 1_yuan}}));
+    QCOMPARE(change.memberPoints, (QMap<QString, Money>{{Member, -99_yuan}}));
+    QCOMPARE(change.moneyHeld, payment == Till::Payment::Account ? Money() : -99_yuan);
+    QCOMPARE(change.memberBalance.value(Member), payment == Till::Payment::Account ? 99_yuan : Money());
+    messages.clear();
+    loadSale(w, number);
+    QCOMPARE(messages.texts(), QStringList{"该销售单已全部退货"});
+}
+
+void tst_ReturnWindow::receiptNumberRefusals_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such sale") << "XS20990101000000" << "销售单不存在";
+    QTest::newRow("a return's number") << "TH" << "销售单不存在";
+}
+
+void tst_ReturnWindow::receiptNumberRefusals()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    Window w;
+    if (number == "TH") {
+        w.scan("P30");
+        messages.queueAnswer(true);
+        w.settle();
+        number = fixture.value("SELECT BD_DanHao FROM XSYW_KuCunBianDing_SJB").toString();
+        messages.clear();
+    }
+    loadSale(w, number);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(saleLines(w)->isHidden());
+    QVERIFY(w.window.findChild<MemberPanel *>()->isEnabled());
+}
+
+void tst_ReturnWindow::aProductNotOnTheSaleIsQuietlyLeft()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    const QString number = sellThree(fixture, Till::Payment::Cash);
+    Window w;
+    loadSale(w, number);
+    w.scan("P77");
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(w.window.findChild<ProductFinder *>()->statusLabel()->text(), "该产品不在原销售单中");
+    QCOMPARE(w.label("LYingfuJine"), "0.00");
+    // Three bottles scanned: the two sold lines, then nothing more.
+    for (int i = 0; i < 3; ++i)
+        w.scan("P30");
+    QCOMPARE(saleLines(w)->item(0, 8)->text(), "1");
+    QCOMPARE(saleLines(w)->item(1, 8)->text(), "1");
+    QCOMPARE(w.label("LYingfuJine"), "54.00");
+    // Typed over what is left: only what is left.
+    saleLines(w)->item(2, 8)->setText("5");
+    QCOMPARE(saleLines(w)->item(2, 8)->text(), "1");
+    QCOMPARE(w.label("LYingfuJine"), "99.00");
+}
+
+void tst_ReturnWindow::blindReturnNeedsItsFunction_data()
+{
+    QTest::addColumn<bool>("atFirstLine");
+    QTest::newRow("at the first line") << true;
+    QTest::newRow("at F1") << false;
+}
+
+// Without the function a blind return stops with "#002": at its first line,
+// and again at F1 when the function was taken away meanwhile.
+void tst_ReturnWindow::blindReturnNeedsItsFunction()
+{
+    QFETCH(bool, atFirstLine);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    const QString revoke = "DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_QuanXianMingCheng='无单退货'";
+    if (atFirstLine)
+        fixture.exec(revoke);
+    Window w;
+    w.scan("P30");
+    if (!atFirstLine)
+        fixture.exec(revoke);
+    const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
+    messages.queueAnswer(true);
+    w.settle();
+    QCOMPARE(messages.texts().first(), "您没有当前权限，请与管理员联系");
+    QCOMPARE(w.cell(0, DocumentGrid::CodeColumn), atFirstLine ? QString() : QString("P30"));
+    QVERIFY(LedgerSnapshot::take(fixture.shop()) == before);
+}
+
+// The sale's receipt printed to PDF: its QR code, read back, opens the sale
+// in the return window, and the return's receipt names it.
+void tst_ReturnWindow::theSaleReceiptsQrCodeLoadsTheSale()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    registerPrinting();
+    PrintTest::PdfPrinter printer(fixture.dataRoot());
+    {
+        TillShop::Driver<THChanPinXiaoShouGuanLi> sale;
+        sale.scan("P30");
+        sale.scan("P50");
+        PrintTest::whenModal<THXiTongDaYin>([](THXiTongDaYin *window) { QTest::keyClick(window, Qt::Key_F3); });
+        messages.queueAnswer(true);
+        sale.settle();
+    }
+    QCOMPARE(printer.files().size(), 1);
+    const QStringList codes = PrintTest::decodeQrCodes(PrintTest::pdfPageImage(printer.files().first(), 1, 200));
+    QCOMPARE(codes.size(), 1);
+
+    Window w;
+    loadSale(w, codes.first());
+    QCOMPARE(saleLines(w)->rowCount(), 2);
+    w.scan("P50");
+    PrintTest::whenModal<THXiTongDaYin>([](THXiTongDaYin *window) { QTest::keyClick(window, Qt::Key_F3); });
+    messages.queueAnswer(true);
+    w.settle();
+    QCOMPARE(printer.files().size(), 2);
+    const QString text = PrintTest::pdfText(printer.files().last());
+    QVERIFY2(text.contains(QRegularExpression("原单号：\\s*" + codes.first())), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression("退款方式：\\s*现金退款")), qPrintable(text));
+    QCOMPARE(fixture.value("SELECT BD_YuanDanHao FROM XSYW_KuCunBianDing_SJB WHERE BD_LeiXing='退货'").toString(),
+             codes.first());
+}
 
 void tst_ReturnWindow::init()
 {
@@ -109,9 +349,9 @@ void tst_ReturnWindow::returnBooksTheRefund()
     QCOMPARE(printed->header.value("子标题名称"), "产品退货单");
     QCOMPARE(printed->header.value("内容4"), r.toString() + "元");
     QCOMPARE(printed->header.value("内容6"), "50.00元");
-    for (const char *leftOver : {"内容5", "内容7"})
-        QCOMPARE(printed->header.value(leftOver), QString());
-    QCOMPARE(printed->header.value("内容8"), "现金结算");
+    QCOMPARE(printed->header.value("内容5"), "无");
+    QCOMPARE(printed->header.value("内容7"), member ? lostPoints.toWholeString() : QString());
+    QCOMPARE(printed->header.value("内容8"), "现金退款");
     QVERIFY(w.window.windowTitle().startsWith("退货单-TH"));
     QCOMPARE(w.label("LYingfuJine"), "0.00");
 }
@@ -197,8 +437,8 @@ void tst_ReturnWindow::refundAboveTheDueKeptOnNo()
     QCOMPARE(w.tender()->selectedText(), "50.00");
 }
 
-// Member box, product box, Tab to the refund, Tab on to "打印小票" and Space,
-// Tab to the memo, F1: a whole return without the mouse.
+// The receipt box, Tab to the member box, product box, Tab to the refund, Tab
+// on to "打印小票" and Space, Tab to the memo, F1: a whole return without the mouse.
 void tst_ReturnWindow::wholeReturnByKeys()
 {
     ScriptedMessages messages;
@@ -206,6 +446,8 @@ void tst_ReturnWindow::wholeReturnByKeys()
     TillShop::add(fixture);
     fixture.exec("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=100");
     Window w;
+    QCOMPARE(w.focusedName(), "EYuanDanHao");
+    w.press(Qt::Key_Tab);
     QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
     w.type(Member);
     w.press(Qt::Key_Return);
@@ -222,7 +464,7 @@ void tst_ReturnWindow::wholeReturnByKeys()
     QCOMPARE(w.focusedName(), "MTShuoMing");
     w.type("torn box");
     w.press(Qt::Key_Tab);
-    QCOMPARE(w.focusedName(), "EHuiYuanchaXun");
+    QCOMPARE(w.focusedName(), "EYuanDanHao");
     const LedgerSnapshot before = LedgerSnapshot::take(fixture.shop());
     messages.queueAnswer(true);
     w.press(Qt::Key_F1);
@@ -241,9 +483,11 @@ void tst_ReturnWindow::tabGoesRoundTheCashiersStops_data()
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("path");
     QTest::newRow("Tab") << false
-                         << QStringList{"EChanXun", "EShiFuJinE", "CDaYin", "MTShuoMing", "EHuiYuanchaXun"};
+                         << QStringList{"EChanXun", "EShiFuJinE", "CDaYin", "MTShuoMing", "EYuanDanHao",
+                                        "EHuiYuanchaXun"};
     QTest::newRow("Shift+Tab") << true
-                               << QStringList{"MTShuoMing", "CDaYin", "EShiFuJinE", "EChanXun", "EHuiYuanchaXun"};
+                               << QStringList{"EYuanDanHao", "MTShuoMing", "CDaYin", "EShiFuJinE", "EChanXun",
+                                              "EHuiYuanchaXun"};
 }
 
 void tst_ReturnWindow::tabGoesRoundTheCashiersStops()

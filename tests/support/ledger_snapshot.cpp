@@ -73,8 +73,14 @@ LedgerSnapshot LedgerSnapshot::take(const QSqlDatabase &shop)
     }
 
     using namespace LedgerTables;
+    // A database of an earlier release has no held sales: they count as none.
+    const QStringList present = shop.tables();
     for (const QString &table : {Documents, DocumentLines, Statistics, EmployeeJournal, CompanyJournal,
-                                 OperationLog, Members, Products}) {
+                                 OperationLog, Members, Products, HeldHeaders, HeldLines}) {
+        if (!present.contains(table, Qt::CaseInsensitive)) {
+            snapshot.rows.insert(table, 0);
+            continue;
+        }
         QSqlQuery count(shop);
         if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next())
             qFatal("ledger snapshot: %s", qPrintable(count.lastError().text()));

@@ -58,4 +58,6 @@ inline const QString CompanyJournal = QStringLiteral("XTWH_GongSiLiuShuiXiangXi_
 inline const QString OperationLog = QStringLiteral("YGZL_YuanGongCaoZuoJiLu_SJB");
 inline const QString Members = QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB");
 inline const QString Products = QStringLiteral("XSYW_ChanPinjiBenZiLiaoXiangXi_SJB");
+inline const QString HeldHeaders = QStringLiteral("XSYW_GuaDan_SJB");
+inline const QString HeldLines = QStringLiteral("XSYW_GuaDanXiangXi_SJB");
 } // namespace LedgerTables
