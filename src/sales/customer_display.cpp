@@ -17,6 +17,7 @@ namespace {
 const QString Welcome = QStringLiteral("欢迎光临");
 const QString Thanks = QStringLiteral("谢谢惠顾，欢迎再次光临");
 constexpr QSize WindowSize(800, 600);
+constexpr int FollowMilliseconds = 50;
 
 QLabel *figure(const QString &name, int pointSize, const QString &colour = QStringLiteral("#ffffff"))
 {
@@ -93,6 +94,9 @@ CustomerDisplay::CustomerDisplay()
     layout->addWidget(m_message);
     m_thanks.setSingleShot(true);
     connect(&m_thanks, &QTimer::timeout, this, &CustomerDisplay::showWelcome);
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(FollowMilliseconds);
+    connect(&m_refresh, &QTimer::timeout, this, &CustomerDisplay::refresh);
     connect(qApp, &QGuiApplication::screenAdded, this, [this] { follow(); });
     connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen *screen) { follow(screen); });
     showWelcome();
@@ -152,6 +156,20 @@ void CustomerDisplay::showLines(const QList<Till::Line> &lines, const Till::Tota
 {
     if (lines.isEmpty() && m_settled)
         return;
+    m_pending = std::pair{lines, totals};
+    if (!m_refresh.isActive())
+        m_refresh.start();
+}
+
+void CustomerDisplay::refresh()
+{
+    m_refresh.stop();
+    if (const auto pending = std::exchange(m_pending, std::nullopt))
+        applyLines(pending->first, pending->second);
+}
+
+void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Totals &totals)
+{
     if (m_settled) {
         m_settled = false;
         m_thanks.stop();
@@ -207,6 +225,7 @@ void CustomerDisplay::setFigures(const Till::Totals &totals)
 
 void CustomerDisplay::showSettlement(const QString &payment, Money paid, Money change)
 {
+    refresh();
     m_settled = true;
     m_payment->setText(payment);
     m_paid->setText(QStringLiteral("实收 ") + paid.toString());
@@ -217,6 +236,8 @@ void CustomerDisplay::showSettlement(const QString &payment, Money paid, Money c
 
 void CustomerDisplay::showWelcome()
 {
+    m_pending.reset();
+    m_refresh.stop();
     m_settled = false;
     m_thanks.stop();
     m_lines->setRowCount(0);

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QLabel;
 class QScreen;
 class QTableWidget;
@@ -16,7 +19,8 @@ class QTableWidget;
 // the quantity, the discount and the payable; after the commit the payment,
 // what was paid and the change with a thank-you, until the set seconds pass
 // or the next scan; otherwise a welcome. A line added or removed changes one
-// row of its list, never the whole list.
+// row of its list, never the whole list. It follows the till a moment later,
+// so that a burst of scans costs it one repaint and the till never waits for it.
 class CustomerDisplay : public QWidget
 {
     Q_OBJECT
@@ -37,6 +41,8 @@ private:
     CustomerDisplay();
     void configure(const QString &where, int thanksSeconds);
     void follow(QScreen *removed = nullptr);
+    void refresh();
+    void applyLines(const QList<Till::Line> &lines, const Till::Totals &totals);
     void setRow(int row, const Till::Line &line);
     void setFigures(const Till::Totals &totals);
     void setMessage(const QString &text);
@@ -52,6 +58,8 @@ private:
     QLabel *m_change = nullptr;
     QLabel *m_message = nullptr;
     QList<Till::Line> m_shown;
+    std::optional<std::pair<QList<Till::Line>, Till::Totals>> m_pending;
     bool m_settled = false;
+    QTimer m_refresh;
     QTimer m_thanks;
 };

@@ -117,7 +117,7 @@ void tst_CustomerDisplay::followsScansAndDeletionsRowByRow()
     QSignalSpy reset(lines()->model(), &QAbstractItemModel::modelReset);
     for (const char *code : {"P30", "P50", "P77"})
         sale.scan(code);
-    QCOMPARE(lines()->rowCount(), 3);
+    QTRY_COMPARE(lines()->rowCount(), 3);
     QCOMPARE(lines()->item(2, 0)->text(), "湿巾");
     QCOMPARE(shown("LYingFu"), "应付 87.00");
     QCOMPARE(inserted.size(), 3);
@@ -125,7 +125,7 @@ void tst_CustomerDisplay::followsScansAndDeletionsRowByRow()
     sale.grid()->setCurrentCell(1, DocumentGrid::CodeColumn);
     messages.queueAnswer(true);
     sale.window.findChild<QAction *>("ShanChu")->trigger();
-    QCOMPARE(lines()->rowCount(), 2);
+    QTRY_COMPARE(lines()->rowCount(), 2);
     QCOMPARE(lines()->item(1, 0)->text(), "湿巾");
     QCOMPARE(removed.size(), 1);
     QCOMPARE(inserted.size(), 3);
@@ -177,8 +177,8 @@ void tst_CustomerDisplay::nextScanEndsTheThanks()
     sellAt72(sale, messages);
     QCOMPARE(shown("LZhaoLing"), "找零 28.00");
     sale.scan("P50");
+    QTRY_COMPARE(lines()->item(0, 0)->text(), "尿不湿");
     QCOMPARE(lines()->rowCount(), 1);
-    QCOMPARE(lines()->item(0, 0)->text(), "尿不湿");
     QCOMPARE(shown("LZhaoLing"), QString());
     QVERIFY(!display()->findChild<QLabel *>("LTiShi")->isVisible());
     QCOMPARE(shown("LYingFu"), "应付 50.00");
@@ -199,7 +199,7 @@ void tst_CustomerDisplay::screenUnpluggedHidesIt()
     QCOMPARE(display()->screenName(), "customer");
     QCOMPARE(display()->geometry(), QRect(1366, 0, 800, 600));
     sale.scan("P30");
-    QCOMPARE(lines()->rowCount(), 1);
+    QTRY_COMPARE(lines()->rowCount(), 1);
     QCOMPARE(sale.focusedName(), "EChanXun");
 }
 
@@ -215,7 +215,7 @@ void tst_CustomerDisplay::windowOnOneScreen()
     QVERIFY(!display()->isFullScreen());
     QCOMPARE(display()->screenName(), QString());
     sale.scan("P30");
-    QCOMPARE(lines()->rowCount(), 1);
+    QTRY_COMPARE(lines()->rowCount(), 1);
     QTRY_COMPARE(sale.focusedName(), "EChanXun");
     customerScreenPlugged(true);
 
