@@ -78,8 +78,9 @@ CustomerDisplay::CustomerDisplay()
     m_payment = figure(QStringLiteral("LFangShi"), 24);
     m_paid = figure(QStringLiteral("LShiShou"), 24);
     m_change = figure(QStringLiteral("LZhaoLing"), 36, QStringLiteral("#ffd34d"));
-    m_message = figure(QStringLiteral("LTiShi"), 40);
+    m_message = figure(QStringLiteral("LTiShi"), 32);
     m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
     auto *figures = new QGridLayout;
     figures->addWidget(m_quantity, 0, 0);
     figures->addWidget(m_discount, 0, 1);
