@@ -10,9 +10,14 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace {
+
+constexpr int WorkerNiceness = 10;
 
 struct Job
 {
@@ -64,6 +69,8 @@ struct ReceiptPrinter::Worker : QThread
     {
         // A printer that goes away mid-write must end the write, not the program.
         std::signal(SIGPIPE, SIG_IGN);
+        // Laying out a receipt yields to the till's own work on a busy machine.
+        ::setpriority(PRIO_PROCESS, pid_t(::gettid()), WorkerNiceness);
         while (std::optional<Job> job = next())
             runJob(*job);
     }

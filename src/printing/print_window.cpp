@@ -155,13 +155,16 @@ void THXiTongDaYin::preview()
 // the printer's worker lays it out and sends it.
 void THXiTongDaYin::printDirect()
 {
-    if (ReceiptJobs::routed(MoBan)) {
-        QString error;
-        if (ReceiptJobs::queue(MoBan, ShuJu1, &error))
-            accept();
-        else
-            fail(error);
+    QString error;
+    switch (ReceiptJobs::queueIfRouted(MoBan, ShuJu1, &error)) {
+    case ReceiptJobs::Queued::Queued:
+        accept();
         return;
+    case ReceiptJobs::Queued::Failed:
+        fail(error);
+        return;
+    case ReceiptJobs::Queued::NotRouted:
+        break;
     }
     if (const auto renderer = loadReport())
         finish(PrintOutput::printDirect(*renderer, this));

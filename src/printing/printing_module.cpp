@@ -17,19 +17,17 @@
 
 namespace {
 
-// A receipt the shop prints without being asked goes straight to the queue.
-bool printWithoutAsking(const PrintRequest &request)
-{
-    QString error;
-    return ReceiptJobs::queue(request.MoBan, request.ShuJu1, &error);
-}
-
-// Exceptions must not cross the modal loop: they become a failed print.
+// Exceptions must not cross the modal loop: they become a failed print. A
+// receipt the shop prints without being asked goes straight to the queue.
 bool showPrintWindow(const PrintRequest &request) noexcept
 {
     try {
-        if (TillDevices::load().printWithoutAsking && ReceiptJobs::routed(request.MoBan))
-            return printWithoutAsking(request);
+        QString error;
+        const ReceiptJobs::Queued queued = TillDevices::load().printWithoutAsking
+                                               ? ReceiptJobs::queueIfRouted(request.MoBan, request.ShuJu1, &error)
+                                               : ReceiptJobs::Queued::NotRouted;
+        if (queued != ReceiptJobs::Queued::NotRouted)
+            return queued == ReceiptJobs::Queued::Queued;
         THXiTongDaYin window(QApplication::activeWindow());
         window.GongNeng = request.GongNeng;
         window.MoBan = request.MoBan;

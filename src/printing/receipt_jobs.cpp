@@ -40,35 +40,36 @@ Report::Element text(double y, double width, double height, const QString &conte
 
 } // namespace
 
-bool routed(const QString &templateName)
-{
-    return TillDevices::load().routes(templateName) && roll(templateName.trimmed()).has_value();
-}
-
-bool queue(const QString &templateName, const QString &ShuJu1, QString *error)
+Queued queueIfRouted(const QString &templateName, const QString &ShuJu1, QString *error)
 {
     const TillDevices devices = TillDevices::load();
     const QString name = templateName.trimmed();
+    if (!devices.routes(name))
+        return Queued::NotRouted;
     std::optional<Report::ReportTemplate> report;
     if (devices.paper().dots <= NarrowDots)
         report = roll(TemplateStore::narrowTwin(name));
-    if (!report)
-        report = roll(name);
     if (!report) {
-        *error = TemplateStore::load(name).error;
-        return false;
+        const TemplateStore::Loaded loaded = TemplateStore::load(name);
+        if (loaded.ok() && !loaded.report.page.followsContent())
+            return Queued::NotRouted;
+        if (!loaded.ok()) {
+            *error = loaded.error;
+            return Queued::Failed;
+        }
+        report = loaded.report;
     }
     QString reason;
     std::optional<PrintData> data = PrintData::load(TTData::instance().LSsjdb(), &reason);
     if (!data) {
         *error = QStringLiteral("无法读取打印数据：") + reason;
-        return false;
+        return Queued::Failed;
     }
     const QString label = (name + QLatin1Char(' ') + ShuJu1.trimmed()).trimmed();
     ReceiptPrinter::instance().print(label, [report = *report, data = *data, ShuJu1](const TillDevices &set) {
         return make(report, data, ShuJu1, set);
     });
-    return true;
+    return Queued::Queued;
 }
 
 QByteArray make(const Report::ReportTemplate &report, const PrintData &data, const QString &qrText,

@@ -14,13 +14,13 @@
 // out, rastering and sending happen on the printer's worker.
 namespace ReceiptJobs {
 
-// A receipt printer is set, the template is one the shop sends to it, and
-// it is a roll.
-bool routed(const QString &templateName);
-// Reads the template (its 58 mm twin on 58 mm paper, where there is one)
+enum class Queued { NotRouted, Queued, Failed };
+
+// When a receipt printer is set and the template is a roll the shop sends to
+// it: reads the template (its 58 mm twin on 58 mm paper, where there is one)
 // and the print tables as they are now, and queues the receipt with the QR
-// code of ShuJu1. False, with the reason, when either could not be read.
-bool queue(const QString &templateName, const QString &ShuJu1, QString *error);
+// code of ShuJu1. Failed, with the reason, when either could not be read.
+Queued queueIfRouted(const QString &templateName, const QString &ShuJu1, QString *error);
 
 // The receipt's bytes for the printer as set: text where chosen and every
 // character has a two-byte GB18030 code, otherwise a picture.

@@ -100,7 +100,9 @@ void ReceiptNotice::refresh()
 {
     m_text->setText(lines().join(QLatin1Char('\n')));
     m_again->setVisible(!m_failed.isEmpty());
-    adjustSize();
+    // Wrapped lines need the height they take at the notice's width.
+    layout()->activate();
+    resize(Width, std::max(sizeHint().height(), heightForWidth(Width)));
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (QWidget *active = QApplication::activeWindow())
         screen = active->screen();

@@ -2,6 +2,7 @@
 
 #include "app_settings.h"
 #include "cash_drawer.h"
+#include "customer_display.h"
 #include "database.h"
 #include "document_grid.h"
 #include "member_panel.h"
@@ -96,6 +97,8 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     // A search's one hit empties the box as a scanned code does.
     connect(finder(), &ProductFinder::singleMatch, finder()->searchBox(), &QLineEdit::clear);
     connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
+    if (texts.direction == Till::Direction::Sale)
+        m_display = CustomerDisplay::forThisTill();
     addGridAction(QStringLiteral("删除"), QStringLiteral("ShanChu"), QStringLiteral("是否删除当前产品"), [this] {
         grid()->removeLine(grid()->currentRow());
         finder()->searchBox()->setFocus();
@@ -289,7 +292,10 @@ Till::Document TillWindow::document() const
 
 void TillWindow::SW_TongJiJine()
 {
-    const Till::Totals t = document().totals();
+    const Till::Document d = document();
+    const Till::Totals t = d.totals();
+    if (m_display)
+        m_display->showLines(d.lines, t);
     m_quantity->setText(t.quantity.toWholeString());
     m_amount->setText(t.amount.toString());
     m_discount->setText(t.discount.toString());
@@ -317,6 +323,7 @@ void TillWindow::settle()
     if (!committed(outcome, m_texts.failure))
         return;
     openDrawerAfter(d, outcome.number);
+    showSettlement(d);
     if (!m_print->isChecked()) {
         reset();
         Messages::show(Messages::DefaultTitle, m_texts.success, Messages::Icon::None);
@@ -366,6 +373,16 @@ void TillWindow::openDrawerAfter(const Till::Document &posted, const QString &nu
     CashDrawer::open(TTData::instance().Adata(),
                      CashDrawer::afterPosting(posted.operatorId, sale ? QStringLiteral("现金销售") : QStringLiteral("现金退货"),
                                               number));
+}
+
+void TillWindow::showSettlement(const Till::Document &posted)
+{
+    if (!m_display)
+        return;
+    const Money payable = posted.totals().payable;
+    const std::optional<Money> tender = Money::parse(m_tender->text().trimmed());
+    const Money paid = posted.payment == Till::Payment::Cash && tender ? *tender : payable;
+    m_display->showSettlement(receiptText(), paid, paid - payable);
 }
 
 void TillWindow::openDrawerByHand()

@@ -3,6 +3,9 @@
 #include "document_window.h"
 #include "till_posting.h"
 
+#include <QPointer>
+
+class CustomerDisplay;
 class MemberPanel;
 class QCheckBox;
 class QGridLayout;
@@ -96,6 +99,8 @@ private:
     void giveUp();
     void printReceipt(const Till::Document &posted, const QString &number);
     void openDrawerAfter(const Till::Document &posted, const QString &number) const;
+    // The customer sees what was paid and the change.
+    void showSettlement(const Till::Document &posted);
     // F8: the cashier opens the drawer, with a reason, between settlements.
     void openDrawerByHand();
     QList<QWidget *> focusStops() const;
@@ -114,4 +119,6 @@ private:
     // Set once the cashier types a tender; until then it follows the payable.
     bool m_tenderTyped = false;
     bool m_settling = false;
+    // The front till's customer display, when the till has one.
+    QPointer<CustomerDisplay> m_display;
 };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int FewestRows = 10;
+constexpr QSize DevicesPageSize(600, 600);
 constexpr int MostRows = 100;
 const QString Yes = QStringLiteral("True");
 const QString No = QStringLiteral("False");
@@ -45,8 +47,12 @@ THXiTongJiBenPeiZhi::THXiTongJiBenPeiZhi(QWidget *parent)
     m_pages->setCurrentIndex(1);
     // The devices page is long: the window grows for it and stays grown.
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
-        if (m_pages->currentWidget() == m_devices)
-            resize(size().expandedTo(QSize(600, 640)));
+        if (m_pages->currentWidget() != m_devices || width() >= DevicesPageSize.width())
+            return;
+        QRect frame(QPoint(), size().expandedTo(DevicesPageSize).boundedTo(screen()->availableGeometry().size()));
+        frame.moveCenter(geometry().center());
+        frame.moveTop(std::max(frame.top(), screen()->availableGeometry().top()));
+        setGeometry(frame);
     });
 
     auto *confirm = new QPushButton(QStringLiteral("确定"));

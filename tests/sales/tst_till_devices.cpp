@@ -181,6 +181,8 @@ private Q_SLOTS:
     void drawerStaysShutWithoutACommit();
     void drawerByHand_data();
     void drawerByHand();
+    void unwrittenLog_data();
+    void unwrittenLog();
     void settingsPageSavesWhatTheTillReads();
     void settingsPageRefusesAPrinterWithoutAddress();
     void testPage_data();
@@ -205,7 +207,7 @@ void tst_TillDevices::init()
 void tst_TillDevices::cleanup()
 {
     QVERIFY(ReceiptPrinter::instance().waitForIdle(15000));
-    ReceiptNotice::instance().hide();
+    ReceiptNotice::instance().findChild<QPushButton *>("BGuanBi")->click();
 }
 
 // With the printer holding every byte, the next scan is on the next sale's
@@ -455,6 +457,47 @@ void tst_TillDevices::drawerByHand()
     QTest::mouseClick(child<QPushButton>(log, "BChaXun"), Qt::LeftButton);
     QCOMPARE(child<QTableWidget>(log, "ListView1")->rowCount(), 1);
     QCOMPARE(child<QLabel>(log, "LTiShi")->text(), "系统提示：共打开钱箱 1 次，其中无单打开 1 次");
+}
+
+void tst_TillDevices::unwrittenLog_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("after a cash sale: the drawer opens") << true;
+    QTest::newRow("by hand: it stays shut") << false;
+}
+
+// The log cannot be written: the cash of a committed sale must go in, so its
+// drawer opens and the notice says the row is missing; an opening by hand
+// does not happen without its row.
+void tst_TillDevices::unwrittenLog()
+{
+    QFETCH(bool, automatic);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    TillShop::add(fixture);
+    session().CaoZuoYuanID = "YG001";
+    FakeReceiptPrinter printer;
+    TillDevices devices = withDrawer();
+    devices.printWithoutAsking = false;
+    printer.install(devices);
+    fixture.exec("ALTER TABLE XSYW_QianXiangJiLu_SJB RENAME TO QianXiangJiLu_away");
+    {
+        Sale sale;
+        child<QCheckBox>(sale.window, "CDaYin")->setChecked(false);
+        if (automatic) {
+            sellOne(sale, messages);
+        } else {
+            messages.queueInput("兑换零钱");
+            QTest::keyClick(sale.search(), Qt::Key_F8);
+        }
+    }
+    QVERIFY(ReceiptPrinter::instance().waitForIdle(10000));
+    fixture.exec("ALTER TABLE QianXiangJiLu_away RENAME TO XSYW_QianXiangJiLu_SJB");
+    QCOMPARE(printer.pulses().size(), automatic ? 1 : 0);
+    const QString missing = automatic ? ReceiptNotice::instance().lines().value(0) : messages.lastText();
+    QVERIFY2(missing.startsWith(automatic ? "钱箱已打开，但钱箱记录未写入：" : "钱箱记录未写入，钱箱未打开："),
+             qPrintable(missing));
+    QCOMPARE(fixture.value("SELECT COUNT(*) FROM XSYW_QianXiangJiLu_SJB").toInt(), 0);
 }
 
 namespace {

@@ -140,6 +140,11 @@ bool FakeReceiptPrinter::waitForPulses(int count, int milliseconds) const
     return waitFor([this, count] { return pulses().size() >= count; }, milliseconds);
 }
 
+bool FakeReceiptPrinter::waitForBytes(qint64 total, int milliseconds) const
+{
+    return waitFor([this, total] { return bytesRead() >= total; }, milliseconds);
+}
+
 void FakeReceiptPrinter::onPulse(std::function<void()> check)
 {
     QMutexLocker lock(&m_mutex);

@@ -42,6 +42,7 @@ public:
     // Run the caller's event loop meanwhile; false after the timeout.
     bool waitForReceipts(int count, int milliseconds = 10000) const;
     bool waitForPulses(int count, int milliseconds = 10000) const;
+    bool waitForBytes(qint64 total, int milliseconds = 10000) const;
     // Runs on the printer's thread the moment a pulse arrives.
     void onPulse(std::function<void()> check);
 

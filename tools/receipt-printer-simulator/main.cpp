@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -79,7 +80,10 @@ int main(int argc, char *argv[])
           << " dots) on " << address.toString() << ':' << printer.port() << ", receipts into "
           << folder.absolutePath() << Qt::endl;
 
+    // Numbering goes on after the receipts already in the folder.
     int count = 0;
+    for (const QString &file : folder.entryList({QStringLiteral("receipt-*.png")}, QDir::Files))
+        count = std::max(count, file.mid(8, 4).toInt());
     QObject::connect(&printer, &SimulatedPrinter::receiptPrinted, [&](const SimulatedPrinter::Receipt &receipt) {
         const QString file = folder.absoluteFilePath(QStringLiteral("receipt-%1.png").arg(++count, 4, 10, QLatin1Char('0')));
         receipt.page.save(file);
