@@ -73,6 +73,8 @@ protected:
     // A new line of one unit for the product, priced now; returns its row
     // (-1 when the window took the product otherwise).
     virtual int addProduct(const ProductForLine &product);
+    // A scale label's line, priced now.
+    int addLabel(const ProductForLine &product, const ScaleLabel &label);
     // The posting of a settled document.
     virtual PostingOutcome postDocument(const Till::Document &document);
     // The window's own stops before the member box on the cashier's path.
@@ -95,6 +97,7 @@ private:
     QHBoxLayout *buildButtons();
     void giveUp();
     void printReceipt(const Till::Document &posted, const QString &number);
+    Till::Line lineAt(int row) const;
     QList<QWidget *> focusStops() const;
 
     Texts m_texts;

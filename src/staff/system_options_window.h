@@ -6,6 +6,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class TillSettingsPage;
 
 // "系统基本配置": the workstation's title, list colouring and rows per page,
 // stored in the local options record and applied to the running program.
@@ -28,6 +29,7 @@ private:
     void apply(int rowsPerPage) const;
 
     QTabWidget *m_pages = nullptr;
+    TillSettingsPage *m_till = nullptr;
     QComboBox *m_title = nullptr;
     QCheckBox *m_colours = nullptr;
     QLineEdit *m_rowsPerPage = nullptr;

@@ -2,8 +2,14 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace {
+
+// The amount cell keeps a fixed amount here; the code cell keeps what a
+// window adds to its lines (a label's digits and grams).
+constexpr int FixedAmountRole = Qt::UserRole;
+const QList<int> LineRoles{Qt::ForegroundRole, Qt::UserRole, Qt::UserRole + 1};
 
 // "%10.2f": right-aligned in ten characters, as the amount column shows it.
 QString padded(Money amount)
@@ -117,12 +123,37 @@ void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quan
                                                                               : quantity.toString());
     setCell(row, PriceColumn, price.toString());
     setCell(row, DescriptionColumn, product.description);
-    // A line marked before (a recalled sale's changed price) leaves no colour behind.
+    // A line marked or fixed before (a recalled sale's changed price, a label) leaves nothing behind.
     for (int column = 0; column < columnCount(); ++column)
-        item(row, column)->setData(Qt::ForegroundRole, QVariant());
+        for (int role : LineRoles)
+            item(row, column)->setData(role, QVariant());
     recomputeAmount(row);
     m_updating = false;
     Q_EMIT linesChanged();
+}
+
+void DocumentGrid::putFixedLine(int row, const ProductForLine &product, const QString &quantityText, Money price,
+                                Money amount)
+{
+    {
+        // One change of the lines, told once.
+        const QSignalBlocker quiet(this);
+        putLine(row, product, Money(), price);
+        m_updating = true;
+        setCell(row, QuantityColumn, quantityText);
+        item(row, AmountColumn)->setData(FixedAmountRole, QVariant::fromValue(amount.cents()));
+        recomputeAmount(row);
+        m_updating = false;
+    }
+    Q_EMIT linesChanged();
+}
+
+std::optional<Money> DocumentGrid::fixedAmount(int row) const
+{
+    const QTableWidgetItem *it = item(row, AmountColumn);
+    if (!it || !it->data(FixedAmountRole).isValid())
+        return std::nullopt;
+    return Money::fromCents(it->data(FixedAmountRole).toLongLong());
 }
 
 void DocumentGrid::selectQuantity(int row)
@@ -139,8 +170,12 @@ void DocumentGrid::removeLine(int row)
     m_updating = true;
     const int end = m_lineEnd;
     for (int line = row; line < end; ++line) {
-        for (int column = 0; column < columnCount(); ++column)
+        for (int column = 0; column < columnCount(); ++column) {
             setCell(line, column, line + 1 < rowCount() ? cell(line + 1, column) : QString());
+            const QTableWidgetItem *below = line + 1 < rowCount() ? item(line + 1, column) : nullptr;
+            for (int role : LineRoles)
+                item(line, column)->setData(role, below ? below->data(role) : QVariant());
+        }
         recomputeAmount(line);
     }
     m_updating = false;
@@ -179,7 +214,7 @@ void DocumentGrid::recomputeAmount(int row)
         figures.state = Figures::Bad;
         return;
     }
-    figures = {Figures::Valid, *quantity, lineAmount(*quantity, *price)};
+    figures = {Figures::Valid, *quantity, fixedAmount(row).value_or(lineAmount(*quantity, *price))};
     setCell(row, AmountColumn, padded(figures.amount));
 }
 

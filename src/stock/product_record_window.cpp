@@ -10,6 +10,7 @@
 #include "record_picture.h"
 #include "record_writes.h"
 #include "session.h"
+#include "shared_routines.h"
 #include "window_opening.h"
 
 #include <QCheckBox>
@@ -116,6 +117,10 @@ void THChanPinXiangXiXinXi::buildControls()
         box->setValidator(numbersOnly);
         m_numbers << box;
     }
+    m_weighed = new QCheckBox(QStringLiteral("称重商品（价格按千克）"));
+    m_weighed->setObjectName(QStringLiteral("CChengZhong"));
+    m_scaleItem = edit(QStringLiteral("EChengMa"));
+    m_scaleItem->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     const char *titleNames[] = {"Label11", "Label14", "Label17", "Label18"};
     for (int i = 0; i < 4; ++i) {
         auto *title = new QLabel(TitleCaption);
@@ -144,6 +149,8 @@ void THChanPinXiangXiXinXi::buildControls()
         {new QLabel(QStringLiteral("简码")), m_shortCode},
         {new QLabel(QStringLiteral("规格")), m_size},
         {new QLabel(QStringLiteral("单位")), m_unit},
+        {new QLabel(QStringLiteral("秤码")), m_scaleItem},
+        {new QLabel, m_weighed},
     };
     for (int i = 0; i < 6; ++i)
         pairs.append({new QLabel(QString::fromUtf8(NumberFields[i].label)), m_numbers.at(i)});
@@ -257,6 +264,8 @@ void THChanPinXiangXiXinXi::fillFrom(const QSqlRecord &row)
     m_shortCode->setText(text(QStringLiteral("CP_JianMa")));
     m_size->setCurrentText(text(QStringLiteral("CP_GuiGe")));
     m_unit->setCurrentText(text(QStringLiteral("CP_DanWei")));
+    m_weighed->setChecked(row.value(QStringLiteral("CP_ChengZhong")).toInt() != 0);
+    m_scaleItem->setText(text(QStringLiteral("CP_ChengMa")));
     for (int i = 0; i < m_numbers.size(); ++i)
         m_numbers.at(i)->setText(numberText(row.value(QString::fromLatin1(NumberFields[i].column))));
     for (int i = 0; i < 4; ++i) {
@@ -285,6 +294,8 @@ void THChanPinXiangXiXinXi::clearForm()
     m_unit->setCurrentText(QString());
     m_description->clear();
     m_remark->clear();
+    m_weighed->setChecked(false);
+    m_scaleItem->clear();
 }
 
 void THChanPinXiangXiXinXi::proposeCode()
@@ -341,9 +352,28 @@ bool THChanPinXiangXiXinXi::requiredFilled()
     return true;
 }
 
+// A scale item code names one product: a label must never find two.
+bool THChanPinXiangXiXinXi::scaleItemFree()
+{
+    const QString item = m_scaleItem->text().trimmed();
+    if (item.isEmpty())
+        return true;
+    const std::optional<bool> taken = ProductRecords::scaleItemTaken(item.toInt(), m_code->text());
+    if (!taken) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return false;
+    }
+    if (!*taken)
+        return true;
+    Messages::warning(QStringLiteral("当前秤码已存在，请更改其它秤码"));
+    m_scaleItem->setFocus();
+    m_scaleItem->selectAll();
+    return false;
+}
+
 void THChanPinXiangXiXinXi::save()
 {
-    if (!requiredFilled())
+    if (!requiredFilled() || !scaleItemFree())
         return;
     const QString code = m_code->text().trimmed();
     const QString name = m_name->text().trimmed();
@@ -381,6 +411,10 @@ RecordValues THChanPinXiangXiXinXi::commonValues() const
         {QStringLiteral("CP_DanWei"), m_unit->currentText().trimmed()},
         {QStringLiteral("CP_ShuoMing"), m_description->toPlainText().trimmed()},
         {QStringLiteral("CP_BeiZhu"), m_remark->toPlainText().trimmed()},
+        {QStringLiteral("CP_ChengZhong"), m_weighed->isChecked() ? 1 : 0},
+        {QStringLiteral("CP_ChengMa"), m_scaleItem->text().trimmed().isEmpty()
+                                           ? QVariant(QMetaType(QMetaType::Int))
+                                           : QVariant(m_scaleItem->text().trimmed().toInt())},
     };
     for (int i = 0; i < m_numbers.size(); ++i) {
         if (i != QuantityIndex)
