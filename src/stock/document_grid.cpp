@@ -9,7 +9,9 @@ namespace {
 // The amount cell keeps a fixed amount here; the code cell keeps what a
 // window adds to its lines (a label's digits and grams).
 constexpr int FixedAmountRole = Qt::UserRole;
-const QList<int> LineRoles{Qt::ForegroundRole, Qt::UserRole, Qt::UserRole + 1};
+// The code cell of a product sold by weight: its quantity takes two decimals.
+constexpr int WeighedRole = Qt::UserRole + 2;
+const QList<int> LineRoles{Qt::ForegroundRole, Qt::UserRole, Qt::UserRole + 1, WeighedRole};
 
 // "%10.2f": right-aligned in ten characters, as the amount column shows it.
 QString padded(Money amount)
@@ -127,6 +129,8 @@ void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quan
     for (int column = 0; column < columnCount(); ++column)
         for (int role : LineRoles)
             item(row, column)->setData(role, QVariant());
+    if (product.weighed)
+        item(row, CodeColumn)->setData(WeighedRole, true);
     recomputeAmount(row);
     m_updating = false;
     Q_EMIT linesChanged();
@@ -274,7 +278,7 @@ void DocumentGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).isDigit() && m_editable.contains(currentColumn())) {
+    if (text.size() == 1 && (text.at(0).isDigit() || text == QLatin1String(".")) && m_editable.contains(currentColumn())) {
         typeDigit(text);
         return;
     }
@@ -288,6 +292,12 @@ void DocumentGrid::typeDigit(const QString &digit)
     QTableWidgetItem *target = currentItem();
     if (!target || cell(target->row(), CodeColumn).trimmed().isEmpty())
         return;
-    target->setText(target == m_typedOver ? target->text() + digit : digit);
+    const QString typed = target == m_typedOver ? target->text() + digit : digit;
+    const bool weighed = item(target->row(), CodeColumn)->data(WeighedRole).toBool();
+    const qsizetype point = typed.indexOf(QLatin1Char('.'));
+    // Whole units, or kilograms to 0.01 for a weighed product.
+    if (point >= 0 && (!weighed || typed.count(QLatin1Char('.')) > 1 || typed.size() - point > 3))
+        return;
+    target->setText(typed);
     m_typedOver = target;
 }
