@@ -149,8 +149,6 @@ void THChanPinXiangXiXinXi::buildControls()
         {new QLabel(QStringLiteral("简码")), m_shortCode},
         {new QLabel(QStringLiteral("规格")), m_size},
         {new QLabel(QStringLiteral("单位")), m_unit},
-        {new QLabel(QStringLiteral("秤码")), m_scaleItem},
-        {new QLabel, m_weighed},
     };
     for (int i = 0; i < 6; ++i)
         pairs.append({new QLabel(QString::fromUtf8(NumberFields[i].label)), m_numbers.at(i)});
@@ -179,9 +177,18 @@ void THChanPinXiangXiXinXi::buildControls()
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &THChanPinXiangXiXinXi::reject);
 
+    // Sale by weight goes under the picture, where the form has room to spare.
+    auto *scale = new QGridLayout;
+    scale->addWidget(m_weighed, 0, 0, 1, 2);
+    scale->addWidget(new QLabel(QStringLiteral("秤码")), 1, 0);
+    scale->addWidget(m_scaleItem, 1, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(pictureGroup());
+    side->addLayout(scale);
+    side->addStretch(1);
     auto *body = new QHBoxLayout;
     body->addWidget(m_fields, 1);
-    body->addWidget(pictureGroup(), 0, Qt::AlignTop);
+    body->addLayout(side);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_continuous);
     buttons->addStretch();
@@ -240,6 +247,8 @@ bool THChanPinXiangXiXinXi::eventFilter(QObject *watched, QEvent *event)
 void THChanPinXiangXiXinXi::applyMode()
 {
     m_fields->setEnabled(true);
+    for (QWidget *box : {static_cast<QWidget *>(m_weighed), static_cast<QWidget *>(m_scaleItem)})
+        box->setEnabled(true);
     m_picture->setChoosable(!viewing(), QStringLiteral("选择图片"), QStringLiteral("图片.jpg (*.jpg)"));
     if (adding()) {
         clearForm();
@@ -249,6 +258,8 @@ void THChanPinXiangXiXinXi::applyMode()
         fillFrom(*row);
         const bool view = viewing();
         m_fields->setEnabled(!view);
+        for (QWidget *box : {static_cast<QWidget *>(m_weighed), static_cast<QWidget *>(m_scaleItem)})
+            box->setEnabled(!view);
         m_save->setHidden(view);
         m_code->setEnabled(false);
         m_numbers.at(QuantityIndex)->setEnabled(false);
