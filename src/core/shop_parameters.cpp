@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "posting.h"
+#include "shared_routines.h"
 
 #include <QSqlQuery>
 
@@ -36,6 +37,29 @@ int heldSaleDays(const QSqlDatabase &db)
     bool ok = false;
     const int days = read(db, HeldSaleDays).value_or(QString()).toInt(&ok);
     return ok && days >= 1 && days <= 365 ? days : 3;
+}
+
+TillSettings readTillSettings(const QSqlDatabase &db)
+{
+    return {ScaleFormat::read(db), heldSaleDays(db)};
+}
+
+bool writeTillSettings(const QSqlDatabase &db, const TillSettings &settings)
+{
+    const ScaleFormat &scale = settings.scale;
+    const QString value = scale.value == ScaleFormat::Value::Weight ? QStringLiteral("重量") : QStringLiteral("金额");
+    Posting posting(db);
+    return write(posting, ScalePrefixes, scale.prefixText())
+           && write(posting, ScaleItemDigits, QString::number(scale.itemDigits)) && write(posting, ScaleValue, value)
+           && write(posting, HeldSaleDays, QString::number(settings.heldSaleDays))
+           && TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("系统基本配置"), QStringLiteral("收银设置"),
+                                      QStringLiteral("修改成功"),
+                                      QStringLiteral("条码前缀：%1，货号位数：%2，条码内容：%3，挂单提示：%4天")
+                                          .arg(scale.prefixText())
+                                          .arg(scale.itemDigits)
+                                          .arg(value)
+                                          .arg(settings.heldSaleDays))
+           && posting.commit();
 }
 
 } // namespace ShopParameters

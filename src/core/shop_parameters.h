@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scale_codes.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -23,5 +25,15 @@ std::optional<QString> read(const QSqlDatabase &db, const QString &name);
 
 // Days after which a held sale is shown as old: 1 to 365, 3 when unset.
 int heldSaleDays(const QSqlDatabase &db);
+
+// The page "收银设置": the scale labels' layout and the held-sale warning.
+struct TillSettings
+{
+    ScaleFormat scale;
+    int heldSaleDays = 3;
+};
+TillSettings readTillSettings(const QSqlDatabase &db);
+// All of them in one posting, with the operation log; false when it failed.
+bool writeTillSettings(const QSqlDatabase &db, const TillSettings &settings);
 
 } // namespace ShopParameters

@@ -83,14 +83,18 @@ bool hasNegativeLine(const QList<DocumentLine> &lines)
 
 } // namespace
 
-std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QString &code, bool *failed)
+namespace {
+
+std::optional<ProductForLine> productWhere(const QSqlDatabase &db, const QString &condition, const QVariant &key,
+                                           bool *failed)
 {
     if (failed)
         *failed = false;
     QSqlQuery *query = Sql::prepared(
         db, QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,CP_XiaoShouJia,CP_ShuLiang,"
-                           "CP_ShuoMing,CP_PiFaJia FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE CP_BianHao=?"));
-    if (!Sql::run(query, {code.trimmed()})) {
+                           "CP_ShuoMing,CP_PiFaJia,CP_ChengZhong FROM XSYW_ChanPinjiBenZiLiaoXiangXi_SJB WHERE ")
+                + condition);
+    if (!Sql::run(query, {key})) {
         if (query)
             query->finish();
         if (failed)
@@ -105,9 +109,21 @@ std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QStrin
                            query->value(2).toString().trimmed(), query->value(3).toString().trimmed(),
                            moneyValue(query->value(4)),          moneyValue(query->value(5)),
                            moneyValue(query->value(6)),          query->value(7).toString(),
-                           moneyValue(query->value(8))};
+                           moneyValue(query->value(8)),          query->value(9).toInt() != 0};
     query->finish();
     return product;
+}
+
+} // namespace
+
+std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QString &code, bool *failed)
+{
+    return productWhere(db, QStringLiteral("CP_BianHao=?"), code.trimmed(), failed);
+}
+
+std::optional<ProductForLine> productByScaleItem(const QSqlDatabase &db, int item, bool *failed)
+{
+    return productWhere(db, QStringLiteral("CP_ChengMa=?"), item, failed);
 }
 
 DocumentTotals totals(const QList<DocumentLine> &lines)

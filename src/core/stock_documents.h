@@ -21,6 +21,7 @@ struct ProductForLine
     Quantity stock;         // CP_ShuLiang
     QString description;
     Money memberPrice;      // CP_PiFaJia; none reads as zero
+    bool weighed = false;   // CP_ChengZhong: sold by weight, prices per kilogram
 };
 
 // One product line of a stock document, parsed from what the user typed.
@@ -73,6 +74,8 @@ inline const QString StocktakePrefix = QStringLiteral("PD");
 // The product with exactly this code (the unique index): nothing when there is
 // none; *failed is set when the lookup itself failed.
 std::optional<ProductForLine> productByCode(const QSqlDatabase &db, const QString &code, bool *failed = nullptr);
+// The product a scale prints under this item code (CP_ChengMa).
+std::optional<ProductForLine> productByScaleItem(const QSqlDatabase &db, int item, bool *failed = nullptr);
 
 DocumentTotals totals(const QList<DocumentLine> &lines);
 // The discount of a rate in tenths (9 pays 90 %): the factor 1 − rate × 0.1

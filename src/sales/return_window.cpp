@@ -112,7 +112,11 @@ QTableWidget *THChanPinTuiHuoGuanLi::buildSaleLines()
     m_saleLines->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格"),
                                             QStringLiteral("单位"), QStringLiteral("已售"), QStringLiteral("已退"),
                                             QStringLiteral("单价"), QStringLiteral("折扣"), QStringLiteral("退货数量")});
-    m_saleLines->setColumnWidth(Code, ProductFinder::codeWidth(m_saleLines));
+    // Every column in the width of the lines beside the product list; the name takes what is left.
+    const int widths[] = {ProductFinder::codeWidth(m_saleLines), 0, 56, 40, 48, 48, 64, 56, 64};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_saleLines->setColumnWidth(column, widths[column]);
+    m_saleLines->horizontalHeader()->setMinimumSectionSize(36);
     m_saleLines->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     m_saleLines->verticalHeader()->setDefaultSectionSize(22);
     m_saleLines->setSelectionMode(QAbstractItemView::SingleSelection);

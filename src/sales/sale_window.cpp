@@ -257,6 +257,19 @@ void THChanPinXiaoShouGuanLi::recallSale()
     restore(window.claimed());
 }
 
+// A price label keeps its amount; a weight label is priced again by its grams.
+ScaleLabel THChanPinXiaoShouGuanLi::heldLabel(const Till::Line &line) const
+{
+    const std::optional<ScaleLabel> decoded =
+        ScaleCodes::decode(line.label, ScaleFormat::read(TTData::instance().Adata()));
+    if (decoded && decoded->value == ScaleFormat::Value::Weight)
+        return *decoded;
+    ScaleLabel kept;
+    kept.digits = line.label;
+    kept.price = line.amount();
+    return kept;
+}
+
 // The member first, so that the lines get the member prices of now; then
 // each line as a scan adds it today. What differs from the held sale is told
 // in one message and logged.
@@ -275,7 +288,7 @@ void THChanPinXiaoShouGuanLi::restore(const HeldSales::HeldSale &sale)
             missing << line.name;
             continue;
         }
-        const int row = addProduct(*product);
+        const int row = line.label.isEmpty() ? addProduct(*product) : addLabel(*product, heldLabel(line));
         if (product->retailPrice == line.price)
             continue;
         changed << QStringLiteral("%1 %2→%3").arg(line.name, line.price.toString(), product->retailPrice.toString());

@@ -31,6 +31,7 @@ private:
     void holdSale();
     void recallSale();
     void restore(const HeldSales::HeldSale &sale);
+    ScaleLabel heldLabel(const Till::Line &line) const;
     bool accountCovers(const Till::Document &document);
     bool tenderCovers(Money payable);
     void showChange(Money payable);

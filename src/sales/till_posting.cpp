@@ -214,6 +214,25 @@ Money wholePoints(Money amount)
     return Money::parse(amount.toWholeString()).value_or(Money());
 }
 
+Line scaleLine(const ProductForLine &product, const ScaleLabel &label, bool member)
+{
+    Line line{product.code, product.name, product.size, product.unit, Money::fromCents(100), product.retailPrice,
+              Money()};
+    line.label = label.digits;
+    if (label.value == ScaleFormat::Value::Price) {
+        line.fixedAmount = label.price;
+        line.grams = product.weighed ? ScaleCodes::gramsFor(label.price, product.retailPrice) : 0;
+    } else {
+        line.grams = label.grams;
+        line.fixedAmount = ScaleCodes::weighedAmount(product.retailPrice, label.grams);
+        if (member && !product.memberPrice.isZero())
+            line.discount = *line.fixedAmount - ScaleCodes::weighedAmount(product.memberPrice, label.grams);
+    }
+    if (line.grams > 0)
+        line.quantity = ScaleCodes::kilograms(line.grams);
+    return line;
+}
+
 Totals Document::totals() const
 {
     Totals t;

@@ -2,6 +2,8 @@
 
 #include "money.h"
 #include "posting.h"
+#include "scale_codes.h"
+#include "stock_documents.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -40,6 +42,12 @@ struct Line
 
     Money amount() const { return fixedAmount ? *fixedAmount : lineAmount(quantity, price); }
 };
+
+// The line a scale label makes. A price label's amount is the label's (for
+// a product sold by weight, the grams that amount buys), without a member
+// discount; a weight label's amount is its grams at the price per kilogram,
+// less the member price's when the sale has a member.
+Line scaleLine(const ProductForLine &product, const ScaleLabel &label, bool member);
 
 struct Totals
 {

@@ -94,6 +94,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
 
     for (auto signal : {&ProductFinder::scanned, &ProductFinder::singleMatch, &ProductFinder::picked})
         connect(finder(), signal, this, &TillWindow::addProduct);
+    connect(finder(), &ProductFinder::labelScanned, this, &TillWindow::addLabel);
     // A search's one hit empties the box as a scanned code does.
     connect(finder(), &ProductFinder::singleMatch, finder()->searchBox(), &QLineEdit::clear);
     connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
@@ -265,6 +266,41 @@ int TillWindow::addProduct(const ProductForLine &product)
     return row;
 }
 
+// A label's line keeps its digits and grams with its code; the grid shows the
+// weight in kilograms to the gram and the label's amount.
+int TillWindow::addLabel(const ProductForLine &product, const ScaleLabel &label)
+{
+    const Till::Line line = Till::scaleLine(product, label, m_member->hasMember());
+    ProductForLine shown = product;
+    shown.description = line.discount.toString();
+    const int row = grid()->firstFreeRow();
+    const QString quantity = line.grams > 0 ? ScaleCodes::kilogramText(line.grams) : line.quantity.toWholeString();
+    grid()->putFixedLine(row, shown, quantity, line.price, line.amount());
+    QTableWidgetItem *code = grid()->item(row, DocumentGrid::CodeColumn);
+    const QSignalBlocker quiet(grid());
+    code->setData(Qt::UserRole, line.label);
+    code->setData(Qt::UserRole + 1, line.grams);
+    grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
+    finder()->searchBox()->setFocus();
+    return row;
+}
+
+Till::Line TillWindow::lineAt(int row) const
+{
+    Till::Line line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
+                    cellMoney(grid(), row, DocumentGrid::QuantityColumn),
+                    cellMoney(grid(), row, DocumentGrid::PriceColumn),
+                    cellMoney(grid(), row, DocumentGrid::DescriptionColumn)};
+    const QTableWidgetItem *code = grid()->item(row, DocumentGrid::CodeColumn);
+    line.label = code->data(Qt::UserRole).toString();
+    line.grams = code->data(Qt::UserRole + 1).toInt();
+    line.fixedAmount = grid()->fixedAmount(row);
+    return line;
+}
+
 Till::Document TillWindow::document() const
 {
     Till::Document d;
@@ -276,15 +312,8 @@ Till::Document TillWindow::document() const
     d.operatorId = session().operatorId();
     d.operatorName = session().CaoZuoYuan;
     for (int row = 0; row < grid()->rowCount(); ++row) {
-        if (!grid()->isFilled(row))
-            continue;
-        d.lines << Till::Line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
-                              cellMoney(grid(), row, DocumentGrid::QuantityColumn),
-                              cellMoney(grid(), row, DocumentGrid::PriceColumn),
-                              cellMoney(grid(), row, DocumentGrid::DescriptionColumn)};
+        if (grid()->isFilled(row))
+            d.lines << lineAt(row);
     }
     completeDocument(d);
     return d;
@@ -354,7 +383,8 @@ void TillWindow::printReceipt(const Till::Document &posted, const QString &numbe
                                    line.name,
                                    line.size,
                                    line.unit,
-                                   line.quantity.toWholeString(),
+                                   line.grams > 0 ? ScaleCodes::kilogramText(line.grams)
+                                                  : line.quantity.toWholeString(),
                                    line.price.toString(),
                                    line.amount().toString(),
                                    line.discount.toString()};

@@ -76,6 +76,8 @@ protected:
     // A new line of one unit for the product, priced now; returns its row
     // (-1 when the window took the product otherwise).
     virtual int addProduct(const ProductForLine &product);
+    // A scale label's line, priced now.
+    int addLabel(const ProductForLine &product, const ScaleLabel &label);
     // The posting of a settled document.
     virtual PostingOutcome postDocument(const Till::Document &document);
     // The window's own stops before the member box on the cashier's path.
@@ -103,6 +105,7 @@ private:
     void showSettlement(const Till::Document &posted);
     // F8: the cashier opens the drawer, with a reason, between settlements.
     void openDrawerByHand();
+    Till::Line lineAt(int row) const;
     QList<QWidget *> focusStops() const;
 
     Texts m_texts;

@@ -1,5 +1,7 @@
 #include "system_options_window.h"
 
+#include "till_settings_page.h"
+
 #include "database.h"
 #include "main_frame.h"
 #include "messages.h"
@@ -44,6 +46,8 @@ THXiTongJiBenPeiZhi::THXiTongJiBenPeiZhi(QWidget *parent)
     m_pages->addTab(buildListPage(), QStringLiteral("我的配置"));
     m_devices = new TillDevicesPage;
     m_pages->addTab(m_devices, QStringLiteral("收银设备"));
+    m_till = new TillSettingsPage;
+    m_pages->addTab(m_till, QStringLiteral("收银设置"));
     m_pages->setCurrentIndex(1);
     // The devices page is long: the window grows for it and stays grown.
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
@@ -119,6 +123,7 @@ void THXiTongJiBenPeiZhi::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
+    m_till->load();
     if (load())
         return;
     TGGShiWu::SW_TiShi(QStringLiteral("#006"));
@@ -162,9 +167,14 @@ void THXiTongJiBenPeiZhi::save()
         m_pages->setCurrentWidget(m_devices);
         return;
     }
+    const std::optional<ShopParameters::TillSettings> till = m_till->typed();
+    if (!till) {
+        m_pages->setCurrentWidget(m_till);
+        return;
+    }
     if (!Messages::ask(QStringLiteral("是否修改当前配置"), Messages::DefaultTitle, Messages::Icon::None))
         return;
-    if (!write(rowsPerPage) || !m_devices->save()) {
+    if (!write(rowsPerPage) || !m_devices->save() || !m_till->save(*till)) {
         Messages::information(QStringLiteral("系统配置失败"));
         return;
     }

@@ -7,6 +7,7 @@ class QComboBox;
 class QLineEdit;
 class QTabWidget;
 class TillDevicesPage;
+class TillSettingsPage;
 
 // "系统基本配置": the workstation's title, list colouring and rows per page,
 // stored in the local options record and applied to the running program, and
@@ -30,6 +31,7 @@ private:
     void apply(int rowsPerPage) const;
 
     QTabWidget *m_pages = nullptr;
+    TillSettingsPage *m_till = nullptr;
     QComboBox *m_title = nullptr;
     QCheckBox *m_colours = nullptr;
     QLineEdit *m_rowsPerPage = nullptr;

@@ -2,8 +2,16 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace {
+
+// The amount cell keeps a fixed amount here; the code cell keeps what a
+// window adds to its lines (a label's digits and grams).
+constexpr int FixedAmountRole = Qt::UserRole;
+// The code cell of a product sold by weight: its quantity takes two decimals.
+constexpr int WeighedRole = Qt::UserRole + 2;
+const QList<int> LineRoles{Qt::ForegroundRole, Qt::UserRole, Qt::UserRole + 1, WeighedRole};
 
 // "%10.2f": right-aligned in ten characters, as the amount column shows it.
 QString padded(Money amount)
@@ -117,12 +125,39 @@ void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quan
                                                                               : quantity.toString());
     setCell(row, PriceColumn, price.toString());
     setCell(row, DescriptionColumn, product.description);
-    // A line marked before (a recalled sale's changed price) leaves no colour behind.
+    // A line marked or fixed before (a recalled sale's changed price, a label) leaves nothing behind.
     for (int column = 0; column < columnCount(); ++column)
-        item(row, column)->setData(Qt::ForegroundRole, QVariant());
+        for (int role : LineRoles)
+            item(row, column)->setData(role, QVariant());
+    if (product.weighed)
+        item(row, CodeColumn)->setData(WeighedRole, true);
     recomputeAmount(row);
     m_updating = false;
     Q_EMIT linesChanged();
+}
+
+void DocumentGrid::putFixedLine(int row, const ProductForLine &product, const QString &quantityText, Money price,
+                                Money amount)
+{
+    {
+        // One change of the lines, told once.
+        const QSignalBlocker quiet(this);
+        putLine(row, product, Money(), price);
+        m_updating = true;
+        setCell(row, QuantityColumn, quantityText);
+        item(row, AmountColumn)->setData(FixedAmountRole, QVariant::fromValue(amount.cents()));
+        recomputeAmount(row);
+        m_updating = false;
+    }
+    Q_EMIT linesChanged();
+}
+
+std::optional<Money> DocumentGrid::fixedAmount(int row) const
+{
+    const QTableWidgetItem *it = item(row, AmountColumn);
+    if (!it || !it->data(FixedAmountRole).isValid())
+        return std::nullopt;
+    return Money::fromCents(it->data(FixedAmountRole).toLongLong());
 }
 
 void DocumentGrid::selectQuantity(int row)
@@ -139,8 +174,12 @@ void DocumentGrid::removeLine(int row)
     m_updating = true;
     const int end = m_lineEnd;
     for (int line = row; line < end; ++line) {
-        for (int column = 0; column < columnCount(); ++column)
+        for (int column = 0; column < columnCount(); ++column) {
             setCell(line, column, line + 1 < rowCount() ? cell(line + 1, column) : QString());
+            const QTableWidgetItem *below = line + 1 < rowCount() ? item(line + 1, column) : nullptr;
+            for (int role : LineRoles)
+                item(line, column)->setData(role, below ? below->data(role) : QVariant());
+        }
         recomputeAmount(line);
     }
     m_updating = false;
@@ -179,7 +218,7 @@ void DocumentGrid::recomputeAmount(int row)
         figures.state = Figures::Bad;
         return;
     }
-    figures = {Figures::Valid, *quantity, lineAmount(*quantity, *price)};
+    figures = {Figures::Valid, *quantity, fixedAmount(row).value_or(lineAmount(*quantity, *price))};
     setCell(row, AmountColumn, padded(figures.amount));
 }
 
@@ -239,7 +278,7 @@ void DocumentGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).isDigit() && m_editable.contains(currentColumn())) {
+    if (text.size() == 1 && (text.at(0).isDigit() || text == QLatin1String(".")) && m_editable.contains(currentColumn())) {
         typeDigit(text);
         return;
     }
@@ -253,6 +292,12 @@ void DocumentGrid::typeDigit(const QString &digit)
     QTableWidgetItem *target = currentItem();
     if (!target || cell(target->row(), CodeColumn).trimmed().isEmpty())
         return;
-    target->setText(target == m_typedOver ? target->text() + digit : digit);
+    const QString typed = target == m_typedOver ? target->text() + digit : digit;
+    const bool weighed = item(target->row(), CodeColumn)->data(WeighedRole).toBool();
+    const qsizetype point = typed.indexOf(QLatin1Char('.'));
+    // Whole units, or kilograms to 0.01 for a weighed product.
+    if (point >= 0 && (!weighed || typed.count(QLatin1Char('.')) > 1 || typed.size() - point > 3))
+        return;
+    target->setText(typed);
     m_typedOver = target;
 }

@@ -31,6 +31,9 @@ public:
     // The first line without a code; a new line when all are taken.
     int firstFreeRow();
     void putLine(int row, const ProductForLine &product, Quantity quantity, Money price);
+    // A line whose amount a scale label fixed; its quantity shown as given ("0.385").
+    void putFixedLine(int row, const ProductForLine &product, const QString &quantityText, Money price, Money amount);
+    std::optional<Money> fixedAmount(int row) const;
     void selectQuantity(int row);
     // Every line from row down takes the one below it.
     void removeLine(int row);

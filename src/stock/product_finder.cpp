@@ -198,6 +198,7 @@ bool ProductFinder::load()
             Messages::warning(m_options.categoryEmptyMessage);
         m_tree->expandAll();
     }
+    m_scaleFormat = ScaleFormat::read(TTData::instance().Adata());
     if (!ListWindow::load()) {
         // The document window cannot work without its products.
         QMetaObject::invokeMethod(window(), "close", Qt::QueuedConnection);
@@ -209,6 +210,7 @@ bool ProductFinder::load()
 
 bool ProductFinder::reload()
 {
+    m_scaleFormat = ScaleFormat::read(TTData::instance().Adata());
     return ListWindow::load();
 }
 
@@ -245,11 +247,11 @@ void ProductFinder::find()
         return;
     }
     if (exact) {
-        m_search->clear();
-        m_search->setFocus();
-        Q_EMIT scanned(*exact);
+        handOverExact(*exact);
         return;
     }
+    if (m_options.tillList && handOverLabel(text))
+        return;
     if (!searchText(text) || !m_options.handsOverSingleMatch)
         return;
     if (RowCount() == 0 && m_options.quietMiss)
@@ -261,6 +263,43 @@ void ProductFinder::find()
     const std::optional<ProductForLine> product = lookUp(cellText(0, CodeColumn));
     if (product)
         Q_EMIT singleMatch(*product);
+}
+
+// A product sold by weight is sold by its scale's labels, never by its own code.
+bool ProductFinder::handOverExact(const ProductForLine &product)
+{
+    if (m_options.tillList && product.weighed) {
+        statusLabel()->setText(QStringLiteral("称重商品请扫描电子秤条码"));
+        m_search->selectAll();
+        return false;
+    }
+    m_search->clear();
+    m_search->setFocus();
+    Q_EMIT scanned(product);
+    return true;
+}
+
+// A code laid out as the shop's labels is handled here, found or not: a bad
+// check digit, an unknown item or a zero value adds nothing and says nothing.
+bool ProductFinder::handOverLabel(const QString &text)
+{
+    if (!ScaleCodes::looksLikeLabel(text, m_scaleFormat))
+        return false;
+    m_search->selectAll();
+    const std::optional<ScaleLabel> label = ScaleCodes::decode(text, m_scaleFormat);
+    if (!label)
+        return true;
+    bool failed = false;
+    const std::optional<ProductForLine> product =
+        StockDocuments::productByScaleItem(TTData::instance().Adata(), label->item, &failed);
+    if (failed)
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+    if (!product)
+        return true;
+    m_search->clear();
+    m_search->setFocus();
+    Q_EMIT labelScanned(*product, *label);
+    return true;
 }
 
 // Code, short code and name joined, so that a text may span the joins.

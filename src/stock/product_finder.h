@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list_window.h"
+#include "scale_codes.h"
 #include "stock_documents.h"
 
 class QLineEdit;
@@ -11,8 +12,9 @@ class QTreeWidget;
 // The product finder of the stock documents: the category tree with its
 // toggle, the search box EChanXun, the product list with its pick button and
 // its menu ("更新", "退出"). Enter on an exact product code hands that product
-// over at once and empties the box (a scanner's code); other texts search code,
-// short code and name together.
+// over at once and empties the box (a scanner's code); then a scale label of
+// a product with a scale item code; other texts search code, short code and
+// name together.
 class ProductFinder : public ListWindow
 {
     Q_OBJECT
@@ -55,6 +57,8 @@ Q_SIGNALS:
     // The exact code typed, the single match of a search, or the picked row.
     void scanned(const ProductForLine &product);
     void singleMatch(const ProductForLine &product);
+    // A scale label of the product with its item code (till lists only).
+    void labelScanned(const ProductForLine &product, const ScaleLabel &label);
     void picked(const ProductForLine &product);
     void loaded();
     void exitRequested();
@@ -72,6 +76,8 @@ private:
     void refreshAll();
     void followEmptiedBox();
     std::optional<ProductForLine> lookUp(const QString &code) const;
+    bool handOverExact(const ProductForLine &product);
+    bool handOverLabel(const QString &text);
 
     Options m_options;
     QLineEdit *m_search = nullptr;
@@ -80,4 +86,5 @@ private:
     QPushButton *m_pick = nullptr;
     QTreeWidget *m_tree = nullptr;
     bool m_treeBuilt = false;
+    ScaleFormat m_scaleFormat;
 };

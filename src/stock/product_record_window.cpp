@@ -10,6 +10,7 @@
 #include "record_picture.h"
 #include "record_writes.h"
 #include "session.h"
+#include "shared_routines.h"
 #include "window_opening.h"
 
 #include <QCheckBox>
@@ -116,6 +117,10 @@ void THChanPinXiangXiXinXi::buildControls()
         box->setValidator(numbersOnly);
         m_numbers << box;
     }
+    m_weighed = new QCheckBox(QStringLiteral("称重商品（价格按千克）"));
+    m_weighed->setObjectName(QStringLiteral("CChengZhong"));
+    m_scaleItem = edit(QStringLiteral("EChengMa"));
+    m_scaleItem->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
     const char *titleNames[] = {"Label11", "Label14", "Label17", "Label18"};
     for (int i = 0; i < 4; ++i) {
         auto *title = new QLabel(TitleCaption);
@@ -172,9 +177,18 @@ void THChanPinXiangXiXinXi::buildControls()
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &THChanPinXiangXiXinXi::reject);
 
+    // Sale by weight goes under the picture, where the form has room to spare.
+    auto *scale = new QGridLayout;
+    scale->addWidget(m_weighed, 0, 0, 1, 2);
+    scale->addWidget(new QLabel(QStringLiteral("秤码")), 1, 0);
+    scale->addWidget(m_scaleItem, 1, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(pictureGroup());
+    side->addLayout(scale);
+    side->addStretch(1);
     auto *body = new QHBoxLayout;
     body->addWidget(m_fields, 1);
-    body->addWidget(pictureGroup(), 0, Qt::AlignTop);
+    body->addLayout(side);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_continuous);
     buttons->addStretch();
@@ -233,6 +247,8 @@ bool THChanPinXiangXiXinXi::eventFilter(QObject *watched, QEvent *event)
 void THChanPinXiangXiXinXi::applyMode()
 {
     m_fields->setEnabled(true);
+    for (QWidget *box : {static_cast<QWidget *>(m_weighed), static_cast<QWidget *>(m_scaleItem)})
+        box->setEnabled(true);
     m_picture->setChoosable(!viewing(), QStringLiteral("选择图片"), QStringLiteral("图片.jpg (*.jpg)"));
     if (adding()) {
         clearForm();
@@ -242,6 +258,8 @@ void THChanPinXiangXiXinXi::applyMode()
         fillFrom(*row);
         const bool view = viewing();
         m_fields->setEnabled(!view);
+        for (QWidget *box : {static_cast<QWidget *>(m_weighed), static_cast<QWidget *>(m_scaleItem)})
+            box->setEnabled(!view);
         m_save->setHidden(view);
         m_code->setEnabled(false);
         m_numbers.at(QuantityIndex)->setEnabled(false);
@@ -257,6 +275,8 @@ void THChanPinXiangXiXinXi::fillFrom(const QSqlRecord &row)
     m_shortCode->setText(text(QStringLiteral("CP_JianMa")));
     m_size->setCurrentText(text(QStringLiteral("CP_GuiGe")));
     m_unit->setCurrentText(text(QStringLiteral("CP_DanWei")));
+    m_weighed->setChecked(row.value(QStringLiteral("CP_ChengZhong")).toInt() != 0);
+    m_scaleItem->setText(text(QStringLiteral("CP_ChengMa")));
     for (int i = 0; i < m_numbers.size(); ++i)
         m_numbers.at(i)->setText(numberText(row.value(QString::fromLatin1(NumberFields[i].column))));
     for (int i = 0; i < 4; ++i) {
@@ -285,6 +305,8 @@ void THChanPinXiangXiXinXi::clearForm()
     m_unit->setCurrentText(QString());
     m_description->clear();
     m_remark->clear();
+    m_weighed->setChecked(false);
+    m_scaleItem->clear();
 }
 
 void THChanPinXiangXiXinXi::proposeCode()
@@ -341,9 +363,28 @@ bool THChanPinXiangXiXinXi::requiredFilled()
     return true;
 }
 
+// A scale item code names one product: a label must never find two.
+bool THChanPinXiangXiXinXi::scaleItemFree()
+{
+    const QString item = m_scaleItem->text().trimmed();
+    if (item.isEmpty())
+        return true;
+    const std::optional<bool> taken = ProductRecords::scaleItemTaken(item.toInt(), m_code->text());
+    if (!taken) {
+        TGGShiWu::SW_TiShi(QStringLiteral("#005"));
+        return false;
+    }
+    if (!*taken)
+        return true;
+    Messages::warning(QStringLiteral("当前秤码已存在，请更改其它秤码"));
+    m_scaleItem->setFocus();
+    m_scaleItem->selectAll();
+    return false;
+}
+
 void THChanPinXiangXiXinXi::save()
 {
-    if (!requiredFilled())
+    if (!requiredFilled() || !scaleItemFree())
         return;
     const QString code = m_code->text().trimmed();
     const QString name = m_name->text().trimmed();
@@ -381,6 +422,10 @@ RecordValues THChanPinXiangXiXinXi::commonValues() const
         {QStringLiteral("CP_DanWei"), m_unit->currentText().trimmed()},
         {QStringLiteral("CP_ShuoMing"), m_description->toPlainText().trimmed()},
         {QStringLiteral("CP_BeiZhu"), m_remark->toPlainText().trimmed()},
+        {QStringLiteral("CP_ChengZhong"), m_weighed->isChecked() ? 1 : 0},
+        {QStringLiteral("CP_ChengMa"), m_scaleItem->text().trimmed().isEmpty()
+                                           ? QVariant(QMetaType(QMetaType::Int))
+                                           : QVariant(m_scaleItem->text().trimmed().toInt())},
     };
     for (int i = 0; i < m_numbers.size(); ++i) {
         if (i != QuantityIndex)

@@ -50,6 +50,7 @@ private:
     void pickTitle(QLabel *label);
     void save();
     bool requiredFilled();
+    bool scaleItemFree();
     RecordValues commonValues() const;
 
     QString m_categoryId;
@@ -62,6 +63,8 @@ private:
     QComboBox *m_size = nullptr;
     QComboBox *m_unit = nullptr;
     QList<QLineEdit *> m_numbers;     // Edit5 to Edit10
+    QCheckBox *m_weighed = nullptr;   // CChengZhong
+    QLineEdit *m_scaleItem = nullptr; // EChengMa
     QList<QLabel *> m_titles;         // the four "自定名称" labels
     QList<QLineEdit *> m_contents;    // Edit11 to Edit14
     QPlainTextEdit *m_description = nullptr;

@@ -20,4 +20,13 @@ std::optional<QString> nextCode()
     return codeFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
 }
 
+std::optional<bool> scaleItemTaken(int item, const QString &code)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT 1 FROM ") + Table + QStringLiteral(" WHERE CP_ChengMa=? AND CP_BianHao<>?"),
+                   {item, code.trimmed()}))
+        return std::nullopt;
+    return query.next();
+}
+
 } // namespace ProductRecords

@@ -15,5 +15,8 @@ inline const QString CategoryKind = QStringLiteral("产品");
 QString codeFor(qint64 number);
 // The code after the highest identity; nothing when the table cannot be read.
 std::optional<QString> nextCode();
+// Whether another product than the one of this code has the scale item code;
+// nothing when the table cannot be read.
+std::optional<bool> scaleItemTaken(int item, const QString &code);
 
 } // namespace ProductRecords

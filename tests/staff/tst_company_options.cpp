@@ -5,13 +5,16 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "shop_parameters.h"
 #include "system_options_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void optionsApplyAtOnce();
     void optionsRefuseRowsOutsideTheRange_data();
     void optionsRefuseRowsOutsideTheRange();
+    void tillSettingsHoldForEveryTill_data();
+    void tillSettingsHoldForEveryTill();
 
 private:
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -267,6 +272,48 @@ void tst_CompanyOptions::optionsRefuseRowsOutsideTheRange()
     QCOMPARE(m_messages->texts(), QStringList{"每页显示条数请输入10~100之间的数字"});
     QCOMPARE(session().Xing_shu, 30);
     QVERIFY(!optionsValue("ID").isValid());
+}
+
+void tst_CompanyOptions::tillSettingsHoldForEveryTill_data()
+{
+    QTest::addColumn<QString>("prefixes");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a list") << "21,22" << QStringList{"是否修改当前配置", "系统配置成功，从启后自动生效"} << "21-22";
+    QTest::newRow("a range") << "20-29" << QStringList{"是否修改当前配置", "系统配置成功，从启后自动生效"} << "20-29";
+    QTest::newRow("not two digits") << "2-9" << QStringList{"条码前缀格式不正确"} << "";
+}
+
+// Kept in the shop database and logged; the trial scan reads a code with the
+// layout as typed.
+void tst_CompanyOptions::tillSettingsHoldForEveryTill()
+{
+    QFETCH(QString, prefixes);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, stored);
+    THXiTongJiBenPeiZhi window;
+    window.show();
+    QCOMPARE(window.findChild<QLineEdit *>("ETiaoMaQianZhui")->text(), "20-29");
+    QCOMPARE(window.findChild<QSpinBox *>("EGuaDanTianShu")->value(), 3);
+    window.findChild<QLineEdit *>("ETiaoMaQianZhui")->setText(prefixes);
+    window.findChild<QComboBox *>("CTiaoMaNeiRong")->setCurrentIndex(1);
+    window.findChild<QSpinBox *>("EGuaDanTianShu")->setValue(7);
+    window.findChild<QLineEdit *>("EShiSao")->setText("2100456003858");
+    QTest::mouseClick(window.findChild<QPushButton *>("BShiSao"), Qt::LeftButton);
+    QCOMPARE(window.findChild<QLabel *>("LShiSao")->text(), stored.isEmpty() ? "" : "秤码 456，重量 385克");
+    m_messages->clear();
+    m_messages->queueAnswer(true);
+    QTest::mouseClick(window.findChild<QPushButton *>("SpeedButton1"), Qt::LeftButton);
+
+    QCOMPARE(m_messages->texts(), messages);
+    const QSqlDatabase shop = m_fixture->shop();
+    QCOMPARE(ShopParameters::read(shop, ShopParameters::ScalePrefixes).value_or(QString()), stored);
+    if (stored.isEmpty())
+        return;
+    const ShopParameters::TillSettings settings = ShopParameters::readTillSettings(shop);
+    QCOMPARE(settings.scale.value, ScaleFormat::Value::Weight);
+    QCOMPARE(settings.heldSaleDays, 7);
+    QCOMPARE(m_fixture->value("SELECT JL_CaoZuoQingKuang FROM YGZL_YuanGongCaoZuoJiLu_SJB").toString(), "收银设置");
 }
 
 QTEST_MAIN(tst_CompanyOptions)

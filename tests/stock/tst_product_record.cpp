@@ -134,7 +134,48 @@ private Q_SLOTS:
     void categoryPanelGivesBackItsRoom_data();
     void categoryPanelGivesBackItsRoom();
     void longNameShowsWhole();
+    void scaleItemCodeNamesOneProduct_data();
+    void scaleItemCodeNamesOneProduct();
 };
+
+void tst_ProductRecord::scaleItemCodeNamesOneProduct_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("free") << "457" << "是否添加当前产品信息";
+    QTest::newRow("another product's") << "456" << "当前秤码已存在，请更改其它秤码";
+    QTest::newRow("none") << "" << "是否添加当前产品信息";
+}
+
+// A weighed product with its scale item code; a code another product has is
+// refused before the question.
+void tst_ProductRecord::scaleItemCodeNamesOneProduct()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, message);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, 1, "CP00001", "散装米");
+    fixture.exec("UPDATE " + Products + " SET CP_ChengMa=456, CP_ChengZhong=1");
+    THChanPinXiangXiXinXi window;
+    QVERIFY(open(window, "1"));
+    window.findChild<QCheckBox *>("CheckBox1")->setChecked(false);
+    edit(window, "Edit3")->setText("散装豆");
+    fillNumbers(window);
+    window.findChild<QCheckBox *>("CChengZhong")->setChecked(true);
+    edit(window, "EChengMa")->setText(item);
+    messages.queueAnswer(true);
+    click(window, "BQueDing");
+    QCOMPARE(messages.texts().first(), message);
+    const QString code = edit(window, "Edit2")->text();
+    const bool saved = message.startsWith("是否");
+    QCOMPARE(column(fixture, "CP_MingCheng", code).toString(), saved ? "散装豆" : "");
+    if (!saved)
+        return;
+    QCOMPARE(column(fixture, "CP_ChengZhong", code).toInt(), 1);
+    QCOMPARE(column(fixture, "CP_ChengMa", code).isNull(), item.isEmpty());
+    QCOMPARE(column(fixture, "CP_ChengMa", code).toString(), item);
+}
 
 void tst_ProductRecord::init()
 {

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void init();
     void countedQuantitySetsTheStock();
     void onlyDigitsReachTheCount();
+    void aWeighedProductIsCountedToTheHundredth_data();
+    void aWeighedProductIsCountedToTheHundredth();
     void zeroCounts_data();
     void zeroCounts();
     void scanSelectsTheExistingLine();
@@ -139,6 +141,29 @@ void tst_Stocktake::onlyDigitsReachTheCount()
     QTest::keyClicks(w.grid(), "7");
     QCOMPARE(w.cell(0, DocumentGrid::QuantityColumn), "15");
     QCOMPARE(w.cell(0, DocumentGrid::PriceColumn), "2.00");
+}
+
+void tst_Stocktake::aWeighedProductIsCountedToTheHundredth_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two decimals") << "12.35" << "12.35";
+    QTest::newRow("a third is dropped") << "0.385" << "0.38";
+    QTest::newRow("one point only") << "1..5" << "1.5";
+}
+
+void tst_Stocktake::aWeighedProductIsCountedToTheHundredth()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProduct(fixture, "CP00001", "散装米", "12.80", "12");
+    fixture.exec("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ChengZhong=1");
+    Window w;
+    scan(w.search(), "CP00001");
+    w.typeCount(0, keys);
+    QCOMPARE(w.cell(0, DocumentGrid::QuantityColumn), shown);
 }
 
 void tst_Stocktake::zeroCounts_data()
