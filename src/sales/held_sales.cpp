@@ -6,7 +6,6 @@
 #include "shared_routines.h"
 #include "text_formats.h"
 
-#include <QSysInfo>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -120,16 +119,10 @@ PostingOutcome outcomeOf(Posting &p, const QString &key)
 
 } // namespace
 
-QString tillName()
-{
-    const QString name = AppSettings::value(QStringLiteral("Till/Name")).toString().trimmed();
-    return name.isEmpty() ? QSysInfo::machineHostName() : name;
-}
-
 HeldSale fromDocument(const Till::Document &document)
 {
     HeldSale sale;
-    sale.till = tillName();
+    sale.till = AppSettings::tillName();
     sale.operatorId = document.operatorId;
     sale.operatorName = document.operatorName;
     sale.memberNumber = document.memberNumber.trimmed();

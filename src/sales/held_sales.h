@@ -31,10 +31,6 @@ struct HeldSale
     QList<Till::Line> lines;   // filled by claim(), not by list()
 };
 
-// The name this till goes by in the held list: Till/Name of QHClient.ini,
-// the host name when unset.
-QString tillName();
-
 // The sale as it stands at the till: its member, memo, operator and lines.
 HeldSale fromDocument(const Till::Document &document);
 

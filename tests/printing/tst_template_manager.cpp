@@ -130,7 +130,8 @@ void tst_TemplateManager::treeHasGroupsWindowsAndTemplates()
     QCOMPARE(node(m_tree, QStringLiteral("交班详细单"))->parent()->text(0), QStringLiteral("员工交班管理"));
     QTreeWidgetItem *dayClose = node(m_tree, QStringLiteral("日结报表"));
     QCOMPARE(dayClose->parent()->text(0), QStringLiteral("消费收银"));
-    QCOMPARE(dayClose->childCount(), 1);
+    QCOMPARE(dayClose->childCount(), 2);
+    QCOMPARE(dayClose->child(1)->text(0), QStringLiteral("日结报表-58"));
 }
 
 void tst_TemplateManager::nodeWithoutFileSaysSo_data()

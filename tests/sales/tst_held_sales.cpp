@@ -1,3 +1,4 @@
+#include "app_settings.h"
 #include "counting_messages.h"
 #include "held_sales.h"
 #include "ledger_snapshot.h"
@@ -89,7 +90,7 @@ void tst_HeldSales::heldOnOneTillClaimedOnAnother()
     QCOMPARE(listed->first().key, held.number);
     QCOMPARE(listed->first().lineCount, 2);
     QCOMPARE(listed->first().payable, 31.43_yuan);
-    QCOMPARE(listed->first().till, HeldSales::tillName());
+    QCOMPARE(listed->first().till, AppSettings::tillName());
     QCOMPARE(listed->first().operatorName, "李收银");
     const HeldSales::Claim claimed = HeldSales::claim(other.db(), listed->first());
     QVERIFY(claimed.outcome.isCommitted());

@@ -155,7 +155,8 @@ void tst_ProductRecord::scaleItemCodeNamesOneProduct()
     QFETCH(QString, message);
     ScriptedMessages messages;
     ShopFixture fixture;
-    addProduct(fixture, 1, "CP00001", "散装米");
+    // An id clear of PostgreSQL's sequence, which the new product draws from.
+    addProduct(fixture, 1000, "CP00001", "散装米");
     fixture.exec("UPDATE " + Products + " SET CP_ChengMa=456, CP_ChengZhong=1");
     THChanPinXiangXiXinXi window;
     QVERIFY(open(window, "1"));
@@ -174,7 +175,8 @@ void tst_ProductRecord::scaleItemCodeNamesOneProduct()
         return;
     QCOMPARE(column(fixture, "CP_ChengZhong", code).toInt(), 1);
     QCOMPARE(column(fixture, "CP_ChengMa", code).isNull(), item.isEmpty());
-    QCOMPARE(column(fixture, "CP_ChengMa", code).toString(), item);
+    if (!item.isEmpty())
+        QCOMPARE(column(fixture, "CP_ChengMa", code).toString(), item);
 }
 
 void tst_ProductRecord::init()
