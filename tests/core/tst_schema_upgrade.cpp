@@ -209,6 +209,9 @@ void tst_SchemaUpgrade::anOlderTillOnTheServerRefusesIt()
         QCOMPARE(ShopSchema::state(shop()).version, 1);
     }
     QSqlDatabase::removeDatabase("older-till");
+    // The server lets go of a closed connection a moment after the client does.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_fixture->value("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name='qhclient' AND datname=current_database()").toInt(), 0, 10000);
     QVERIFY(ShopSchema::upgrade(shop(), "YG002").ok);
 }
 
