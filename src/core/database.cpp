@@ -159,6 +159,22 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
     return false;
 }
 
+bool openConnectionLike(const QString &connectionName, const QString &model, QString *error)
+{
+    std::optional<ShopSettings> settings;
+    {
+        QMutexLocker lock(&opened().mutex);
+        const auto it = opened().settings.constFind(model);
+        if (it != opened().settings.constEnd())
+            settings = *it;
+    }
+    if (settings)
+        return openShopConnection(connectionName, *settings, error);
+    if (error)
+        *error = QStringLiteral("connection %1 is not open").arg(model);
+    return false;
+}
+
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile, QString *error)
 {
     ShopSettings local;

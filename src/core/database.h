@@ -31,6 +31,9 @@ struct ShopSettings
 // removed again and the driver's reason is returned in error.
 bool openShopConnection(const QString &connectionName, const ShopSettings &settings,
                         QString *error = nullptr);
+// Opens a named connection of the calling thread with the settings another
+// connection was opened with: a worker's own connection to the shop database.
+bool openConnectionLike(const QString &connectionName, const QString &model, QString *error = nullptr);
 // Opens (creating when missing) a local SQLite file below the data root.
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile,
                          QString *error = nullptr);
