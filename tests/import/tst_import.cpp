@@ -35,22 +35,28 @@
 
 namespace {
 
-// A sheet cell: a text, a number (double) or nothing (a gap).
+// A sheet cell: a text, a number (double), a date or nothing (a gap).
 using Cells = QList<QVariant>;
 
 void writeXlsx(const QString &file, const QStringList &header, const QList<Cells> &rows)
 {
     lxw_workbook *book = workbook_new(file.toUtf8().constData());
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *shortDate = workbook_add_format(book);
+    format_set_num_format_index(shortDate, 14);
     for (int c = 0; c < header.size(); ++c)
         worksheet_write_string(sheet, 0, c, header.at(c).toUtf8().constData(), nullptr);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const QVariant &cell = rows.at(r).at(c);
-            if (cell.typeId() == QMetaType::Double)
+            if (cell.typeId() == QMetaType::Double) {
                 worksheet_write_number(sheet, r + 1, c, cell.toDouble(), nullptr);
-            else if (!cell.toString().isEmpty())
+            } else if (cell.typeId() == QMetaType::QDate) {
+                lxw_datetime date{cell.toDate().year(), cell.toDate().month(), cell.toDate().day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, r + 1, c, &date, shortDate);
+            } else if (!cell.toString().isEmpty()) {
                 worksheet_write_string(sheet, r + 1, c, cell.toString().toUtf8().constData(), nullptr);
+            }
         }
     }
     QVERIFY(workbook_close(book) == LXW_NO_ERROR);
@@ -515,19 +521,21 @@ void tst_Import::membersGetTheirNameAsInitialPassword()
     Cells row = sampleRow(kind, "M'1");
     row[1] = payload;
     row[3] = 13800001111.0;   // 电话 as a number
+    row[12] = QDate(2024, 3, 1);  // 说明 as a date cell
     stage(window.get(), {row, sampleRow(kind, "M2")});
     window->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
     runChecked(window.get());
 
     QSqlQuery stored(m_fixture->shop());
-    QVERIFY(stored.exec("SELECT KH_BianHao, KH_KaHao, KH_MingCheng, KH_MiMa, KH_DianHua FROM KHZL_KeHuZiLiaoXiangXi_SJB "
-                        "WHERE KH_BianHao = 'M''1'"));
+    QVERIFY(stored.exec("SELECT KH_BianHao, KH_KaHao, KH_MingCheng, KH_MiMa, KH_DianHua, KH_ShuoMing "
+                        "FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = 'M''1'"));
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toString(), "M'1");
     QCOMPARE(stored.value(1).toString(), "M'1");
     QCOMPARE(stored.value(2).toString(), payload);
     QCOMPARE(stored.value(3).toString(), PasswordHash::initialMarker());
     QCOMPARE(stored.value(4).toString(), "13800001111");
+    QCOMPARE(stored.value(5).toString(), "2024-03-01");
     const auto password = [this](const QString &number) {
         return m_fixture->value("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?", {number}).toString();
     };
