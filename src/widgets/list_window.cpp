@@ -10,6 +10,7 @@
 #include "spreadsheet_export.h"
 #include "text_formats.h"
 #include "window_opening.h"
+#include "work_progress.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -52,12 +53,29 @@ int rowsPerPage()
 
 QString formatted(const QVariant &value, CellFormat format)
 {
-    if (format == CellFormat::Text)
+    if (format != CellFormat::Money && format != CellFormat::Whole)
         return value.toString();
     const std::optional<Money> amount = Money::fromSql(value);
     if (!amount)
         return value.toString();
     return format == CellFormat::Money ? amount->toString() : amount->toWholeString();
+}
+
+SheetCellKind sheetKind(CellFormat format)
+{
+    switch (format) {
+    case CellFormat::Money:
+    case CellFormat::Amount:
+        return SheetCellKind::Money;
+    case CellFormat::Whole:
+    case CellFormat::Quantity:
+        return SheetCellKind::Count;
+    case CellFormat::Date:
+        return SheetCellKind::Date;
+    case CellFormat::Text:
+        break;
+    }
+    return SheetCellKind::Text;
 }
 
 QToolButton *pagingButton(const QString &text, const QString &name)
@@ -815,28 +833,26 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
     const std::optional<QString> chosen = chooseSpreadsheetFile();
     if (!chosen)
         return;
-    const QString file = *chosen;
-
-    QList<SheetRow> rows;
-    if (captionRow) {
-        QStringList texts = captions;
-        for (int i = int(texts.size()); i < columns.size(); ++i)
-            texts << m_list->horizontalHeaderItem(columns.at(i))->text();
-        rows << SheetRow{0, texts};
-    }
+    QList<SheetColumn> sheetColumns;
+    for (int i = 0; i < columns.size(); ++i)
+        sheetColumns << sheetColumn(columns.at(i), captions.value(i));
+    QList<ExportRow> rows;
     for (const int row : checkedRows()) {
         QStringList cells;
         for (const int column : columns)
             cells << cellText(row, column);
-        rows << SheetRow{row + 1, cells};
+        rows << ExportRow{row + 1, cells};
     }
-    QString error;
-    if (!writeSpreadsheet(file, QStringLiteral("数据库数据"), rows, &error)) {
-        Messages::show(QStringLiteral("提示"), QStringLiteral("数据导出失败：") + error, Messages::Icon::Warning);
-        return;
-    }
-    if (Messages::ask(QStringLiteral("数据导出成功，是否打开当前数据")))
-        Messages::openExternally(QUrl::fromLocalFile(file));
+    exportWithProgress(*chosen, QStringLiteral("数据库数据"), sheetColumns, captionRow, rows, this);
+}
+
+SheetColumn ListWindow::sheetColumn(int column, const QString &caption) const
+{
+    const QString shown = caption.isEmpty() ? m_list->horizontalHeaderItem(column)->text() : caption;
+    if (column == 1)
+        return {shown, SheetCellKind::Count};
+    const int field = column - FirstDataColumn;
+    return {shown, field >= 0 && field < m_columns.size() ? sheetKind(m_columns.at(field).format) : SheetCellKind::Text};
 }
 
 void ListWindow::printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "paging.h"
+#include "spreadsheet_export.h"
 
 #include <QSqlRecord>
 #include <QTimer>
@@ -19,7 +20,10 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 
-enum class CellFormat { Text, Money, Whole };
+// How a column shows its field: as stored, "%10.2f" or "%10.0f". Amounts,
+// quantities and dates show as stored too; exports write them as money,
+// counts and dates.
+enum class CellFormat { Text, Money, Whole, Amount, Quantity, Date };
 
 struct ListColumn
 {
@@ -193,6 +197,8 @@ private:
     void toggleSearchPane();
     void widenSearchPaneToItsPages();
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
+    // The caption and cell kind of a list column in an export.
+    SheetColumn sheetColumn(int column, const QString &caption) const;
     void setCurrentPage(int page);
 
     QString m_className;
