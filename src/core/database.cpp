@@ -430,6 +430,14 @@ QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
     return &statements.emplace(key, std::move(query)).first->second;
 }
 
+int keptCount(const QSqlDatabase &db)
+{
+    const auto &statements = preparedStatements();
+    return int(std::count_if(statements.cbegin(), statements.cend(), [&db](const auto &kept) {
+        return kept.first.first == db.connectionName();
+    }));
+}
+
 bool run(QSqlQuery *query, const QVariantList &values)
 {
     if (!query)

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -300,6 +301,7 @@ QWidget *ListWindow::buildPagingBar()
 void ListWindow::setColumns(const QList<ListColumn> &columns)
 {
     m_columns = columns;
+    m_fieldPositions.clear();
     QStringList captions = {QString(), QStringLiteral("序号")};
     for (const ListColumn &column : columns)
         captions << column.caption;
@@ -539,9 +541,26 @@ QStringList ListWindow::rowTexts(const QSqlRecord &record) const
 {
     QStringList texts;
     texts.reserve(m_columns.size());
-    for (const ListColumn &column : m_columns)
-        texts << (column.field.isEmpty() ? QString() : formatted(record.value(column.field), column.format));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const ListColumn &column = m_columns.at(i);
+        texts << (column.field.isEmpty() ? QString() : formatted(record.value(fieldPosition(record, i)), column.format));
+    }
     return texts;
+}
+
+// Looking a field up by name compares it with every field, case-insensitively;
+// the rows of a page share their fields, so the places are looked up once.
+int ListWindow::fieldPosition(const QSqlRecord &record, int column) const
+{
+    const QString &field = m_columns.at(column).field;
+    const int known = m_fieldPositions.value(column, -1);
+    if (known >= 0 && known < record.count() && record.fieldName(known) == field)
+        return known;
+    const int found = record.indexOf(field);
+    if (m_fieldPositions.size() < m_columns.size())
+        m_fieldPositions.resize(m_columns.size(), -1);
+    m_fieldPositions[column] = found;
+    return found;
 }
 
 void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
@@ -549,17 +568,22 @@ void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
     m_list->clearSelection();
     m_list->setRowCount(0);
     m_list->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        check->setCheckState(Qt::Unchecked);
-        m_list->setItem(row, 0, check);
-        m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
-        const QStringList texts = rowTexts(rows.at(row));
-        for (int i = 0; i < texts.size(); ++i)
-            m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
-        colourRow(row);
+    {
+        // The view learns of the page once, below, instead of once per cell and colour.
+        const QSignalBlocker quiet(m_list->model());
+        for (int row = 0; row < rows.size(); ++row) {
+            auto *check = new QTableWidgetItem;
+            check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            check->setCheckState(Qt::Unchecked);
+            m_list->setItem(row, 0, check);
+            m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
+            const QStringList texts = rowTexts(rows.at(row));
+            for (int i = 0; i < texts.size(); ++i)
+                m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
+            colourRow(row);
+        }
     }
+    m_list->viewport()->update();
     m_checkAll->setChecked(false);
     SW_GongNeng_Fasle();
 }

@@ -199,12 +199,15 @@ private:
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
     // The caption and cell kind of a list column in an export.
     SheetColumn sheetColumn(int column, const QString &caption) const;
+    // Where a list column's field sits in a fetched record.
+    int fieldPosition(const QSqlRecord &record, int column) const;
     void setCurrentPage(int page);
 
     QString m_className;
     QString m_caption;
     ListSource m_source;
     QList<ListColumn> m_columns;
+    mutable QList<int> m_fieldPositions;
     StatusText m_allRowsStatus;
     StatusText m_shownStatus;   // the status of what the list shows now
     QString m_condition;
