@@ -1,9 +1,11 @@
 // The member import of 10,000 rows from an .xlsx: reading the file into the
 // staging table and the list, and "选择导入" of all rows against the engine
-// inserting the same rows with one prepared statement in one transaction,
-// both with the password hashes computed beforehand; and the hashing alone
-// (per member with the threads used, and for all rows).
+// inserting the same rows with one prepared statement in one transaction
+// (the initial-password marker on both sides): the run on its own connection,
+// and the window's whole import (worker thread, run, list and log). Beside
+// them the argon2id hashing of every name that imports did before the marker.
 
+#include "attribute_tree.h"
 #include "bench_support.h"
 #include "import_run.h"
 #include "import_window.h"
@@ -13,9 +15,10 @@
 #include "text_formats.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,7 +33,7 @@
 namespace {
 
 constexpr int Members = 10000;
-constexpr int Repeats = 3;
+constexpr int Repeats = 5;
 
 // Answers the open-file question with the bench's file and every question Yes.
 class BenchAnswers final : public Messages::Presenter
@@ -73,27 +76,25 @@ void writeSheet(const QString &file, const QList<ImportRow> &rows)
     workbook_close(book);
 }
 
-// Hashes the first `sample` names (all by default) on the thread pool; the
-// other rows reuse those hashes, which are as long as their own would be.
-QHash<QString, QString> hashNames(const QList<ImportRow> &rows, int sample)
+// What imports did before the marker: an argon2id hash of every name, on all
+// threads of the global pool. Hashes the first `sample` names and gives the
+// time for all of them.
+void measureFormerHashing(const QList<ImportRow> &rows, int sample)
 {
     QStringList names;
-    for (const ImportRow &row : rows)
+    for (const ImportRow &row : rows.mid(0, sample))
         names << row.values.at(1);
     const int threads = QThreadPool::globalInstance()->maxThreadCount();
     QElapsedTimer timer;
     timer.start();
-    const QList<QString> hashes = QtConcurrent::blockingMapped(names.mid(0, sample), PasswordHash::hash);
+    QtConcurrent::blockingMapped(names, PasswordHash::hash);
     const double perMember = timer.nsecsElapsed() / 1e6 / sample;
-    QTextStream(stdout) << QString::asprintf("hashing (argon2id) on %d threads: %.1f ms per member, %.1f s for all %d%s",
+    QTextStream(stdout) << QString::asprintf("former hashing of the names (argon2id) on %d threads: %.1f ms per member, "
+                                             "%.1f s for all %d%s",
                                              threads, perMember, perMember * Members / 1000, Members,
                                              sample < Members ? qPrintable(QStringLiteral(" (from %1 hashed)").arg(sample))
                                                               : "")
                         << Qt::endl;
-    QHash<QString, QString> byName;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        byName.insert(names.at(i), hashes.at(i % hashes.size()));
-    return byName;
 }
 
 QString addRegion()
@@ -110,23 +111,61 @@ void emptyMembers()
     QSqlQuery(shop()).exec(QStringLiteral("DELETE FROM KHZL_KeHuZiLiaoXiangXi_SJB"));
 }
 
-void measureReading(const QString &engine, const QString &file)
+class ImportBench
 {
-    BenchAnswers answers;
-    answers.file = file;
-    Messages::setPresenter(&answers);
-    THKehuHuiYuanDaoRu window;
-    const double micros = medianMicros(Repeats, [&] {
-        window.findChild<QPushButton *>(QStringLiteral("LinShiDaoRu"))->click();
-        if (window.findChild<QTableWidget *>(QStringLiteral("ListView1"))->rowCount() != Members)
+public:
+    // The window shown, its region chosen in the tree as a user would.
+    ImportBench(const QString &file, const QString &region)
+    {
+        m_answers.file = file;
+        Messages::setPresenter(&m_answers);
+        m_window.show();
+        auto *tree = m_window.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        QElapsedTimer waited;
+        waited.start();
+        while (tree->topLevelItemCount() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        tree->setCurrentItem(AttributeTree::findById(tree, region));
+    }
+    ~ImportBench() { Messages::setPresenter(nullptr); }
+
+    // Reads the sheet into staging and the list.
+    void stage()
+    {
+        m_window.findChild<QPushButton *>(QStringLiteral("LinShiDaoRu"))->click();
+        if (list()->rowCount() != Members)
             qFatal("the list does not show every row");
-    });
-    Messages::setPresenter(nullptr);
-    printRow(engine, QStringLiteral("read .xlsx into staging and the list"), micros, 0);
+    }
+
+    // "选择导入" of every row, until the window shows the end.
+    void importAll()
+    {
+        m_window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        m_window.findChild<QPushButton *>(QStringLiteral("XuanZeDaoRu"))->click();
+        QCoreApplication::processEvents();
+        while (m_window.isRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (list()->rowCount() != 0)
+            qFatal("the window imported all but %d rows: %s", list()->rowCount(),
+                   qPrintable(m_window.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText().left(300)));
+    }
+
+private:
+    QTableWidget *list() { return m_window.findChild<QTableWidget *>(QStringLiteral("ListView1")); }
+
+    BenchAnswers m_answers;
+    THKehuHuiYuanDaoRu m_window;
+};
+
+void measureReading(const QString &engine, const QString &file, const QString &region)
+{
+    ImportBench bench(file, region);
+    printRow(engine, QStringLiteral("read .xlsx into staging and the list"), medianMicros(Repeats, [&] { bench.stage(); }),
+             0);
 }
 
 // The engine's own work: the same rows, one prepared insert, one transaction.
-void rawInsert(const QList<ImportRow> &rows, const QHash<QString, QString> &hashes, const QString &region)
+void rawInsert(const QList<ImportRow> &rows, const QString &region)
 {
     QSqlQuery insert(shop());
     QSqlQuery(shop()).exec(SqlDialect::of(shop()).beginWrite());
@@ -138,7 +177,7 @@ void rawInsert(const QList<ImportRow> &rows, const QHash<QString, QString> &hash
     const QString date = TextFormats::today();
     for (const ImportRow &row : rows) {
         const QStringList &v = row.values;
-        const QVariantList values{region, v[0], v[0], v[1], hashes.value(v[1]), v[2], v[3], v[4], v[5], v[6], v[7],
+        const QVariantList values{region, v[0], v[0], v[1], PasswordHash::initialMarker(), v[2], v[3], v[4], v[5], v[6], v[7],
                                   v[8], v[9], v[10], v[11], v[12], time, date};
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));
@@ -148,35 +187,49 @@ void rawInsert(const QList<ImportRow> &rows, const QHash<QString, QString> &hash
     QSqlQuery(shop()).exec(QStringLiteral("COMMIT"));
 }
 
-void measureImport(const QString &engine, const QList<ImportRow> &rows, const QHash<QString, QString> &hashes)
+// Each side in turn with the engine, so that the machine's load weighs on both alike.
+void measureImport(const QString &engine, const QString &file, const QList<ImportRow> &rows, const QString &region)
 {
-    const QString region = addRegion();
-    const double raw = medianMicros(Repeats, [&] {
+    const auto raw = [&] { rawInsert(rows, region); };
+    const auto [rawBeside, run] = medianMicrosInTurns(
+        Repeats, [&] { emptyMembers(); raw(); },
+        [&] {
+            emptyMembers();
+            const ImportOutcome outcome = runImportOnOwnConnection(ImportKinds::members(), region, rows);
+            if (outcome.succeeded != Members)
+                qFatal("the import took %d rows", outcome.succeeded);
+        });
+    ImportBench bench(file, region);
+    std::vector<double> raws;
+    std::vector<double> windows;
+    for (int turn = 0; turn < Repeats; ++turn) {
         emptyMembers();
-        rawInsert(rows, hashes, region);
-    });
-    ImportHooks hooks;
-    hooks.hashName = [&hashes](const QString &name) { return hashes.value(name); };
-    const double import = medianMicros(Repeats, [&] {
+        raws.push_back(medianMicros(1, raw));
         emptyMembers();
-        const ImportOutcome outcome = runImport(ImportKinds::members(), region, rows, hooks);
-        if (outcome.succeeded != Members)
-            qFatal("the import took %d rows", outcome.succeeded);
-    });
-    printRow(engine, QStringLiteral("engine: prepared inserts, one transaction"), raw, 0);
-    printRow(engine, QStringLiteral("选择导入 of all rows (vs engine)"), import, raw);
+        bench.stage();
+        windows.push_back(medianMicros(1, [&] { bench.importAll(); }));
+    }
+    std::sort(raws.begin(), raws.end());
+    std::sort(windows.begin(), windows.end());
+    const double rawWithWindow = raws.at(raws.size() / 2);
+    printRow(engine, QStringLiteral("engine: prepared inserts, one transaction"), rawBeside, 0);
+    printRow(engine, QStringLiteral("import run on its own connection (vs engine)"), run, rawBeside);
+    printRow(engine, QStringLiteral("engine, in turns with the window"), rawWithWindow, 0);
+    printRow(engine, QStringLiteral("选择导入 of all rows in the window, everything included (vs engine)"),
+             windows.at(windows.size() / 2), rawWithWindow);
 }
 
 void benchmark(BenchDatabases &databases, DatabaseKind kind, const QString &engine, const QString &file,
-               const QList<ImportRow> &rows, const QHash<QString, QString> &hashes)
+               const QList<ImportRow> &rows)
 {
     QString error;
     if (!databases.openFresh(kind, &error)) {
         QTextStream(stderr) << engine << ": " << error << Qt::endl;
         return;
     }
-    measureReading(engine, file);
-    measureImport(engine, rows, hashes);
+    const QString region = addRegion();
+    measureReading(engine, file, region);
+    measureImport(engine, file, rows, region);
     closeConnection(QStringLiteral("Adata"));
 }
 
@@ -196,9 +249,9 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "Member rows: " << Members << ", medians of " << Repeats << " runs" << Qt::endl;
     // A busy machine may hash a sample only: bench_import <names to hash>.
     const int sample = std::clamp(argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : Members, 1, Members);
-    const QHash<QString, QString> hashes = hashNames(rows, sample);
-    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"), file, rows, hashes);
-    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"), file, rows, hashes);
+    measureFormerHashing(rows, sample);
+    benchmark(databases, DatabaseKind::SQLite, QStringLiteral("SQLite"), file, rows);
+    benchmark(databases, DatabaseKind::PostgreSQL, QStringLiteral("PostgreSQL"), file, rows);
     QFile::remove(file);
     return 0;
 }

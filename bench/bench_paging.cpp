@@ -81,6 +81,25 @@ double timeKeyOnly(qint64 offset)
     });
 }
 
+// A long session typing page numbers into a list whose key has gaps: every
+// page sits at its own OFFSET. The statements Sql::prepared keeps must not
+// grow with the pages shown.
+void countKeptStatements(const QString &engine)
+{
+    constexpr int Pages = 1000;
+    const int before = Sql::keptCount(shop());
+    for (int page = 1; page <= Pages; ++page) {
+        PageRequest typed = logPage(page * 7);
+        typed.RowCount = Rows - 3;
+        if (!PageShowOne(shop(), typed).ok)
+            qFatal("page %d failed", typed.PageCurrent);
+    }
+    QTextStream out(stdout);
+    out << qSetFieldWidth(12) << Qt::left << engine << qSetFieldWidth(44)
+        << QStringLiteral("kept statements, 1,000 typed pages") << qSetFieldWidth(0)
+        << QString::asprintf("%d before, %d after", before, Sql::keptCount(shop())) << Qt::endl;
+}
+
 void measure(const QString &engine)
 {
     const int lastPage = int((Rows + PageSize - 1) / PageSize);
@@ -114,6 +133,7 @@ void measure(const QString &engine)
     const double keyOnly = timeKeyOnly(qint64(middlePage - 1) * PageSize);
     printRow(engine, QStringLiteral("engine: key-only OFFSET to the middle page"), keyOnly, 0);
     printRow(engine, QStringLiteral("with gaps: typed middle page (vs key-only OFFSET)"), typed, keyOnly);
+    countKeptStatements(engine);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
                 {QStringLiteral("金额"), 90, QString(), CellFormat::Money},
                 {QStringLiteral("说明"), 120, QStringLiteral("LS_ShuoMing")},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")},
-                {QStringLiteral("发生时间"), 140, QStringLiteral("LS_ShiJian")}});
+                {QStringLiteral("发生时间"), 140, QStringLiteral("LS_ShiJian"), CellFormat::Date}});
     buildSearchPage();
 
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), false,

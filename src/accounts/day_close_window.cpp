@@ -2,11 +2,11 @@
 
 #include "database.h"
 #include "date_range.h"
-#include "messages.h"
 #include "print_preparation.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "spreadsheet_export.h"
+#include "work_progress.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +14,6 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,24 +156,18 @@ void THRiJieBaoBiao::exportSheet()
     const std::optional<QString> chosen = chooseSpreadsheetFile();
     if (!chosen)
         return;
-    const QString file = *chosen;
-    QStringList header{WindowName + QStringLiteral(" ") + rangeText()};
+    QList<SheetColumn> columns{{WindowName + QStringLiteral(" ") + rangeText(), SheetCellKind::Text}};
     for (int column = 0; column < m_table->columnCount(); ++column)
-        header << m_table->horizontalHeaderItem(column)->text();
-    QList<SheetRow> sheet{{0, header}};
+        columns << SheetColumn{m_table->horizontalHeaderItem(column)->text(),
+                               column % 2 ? SheetCellKind::Money : SheetCellKind::Count};
+    QList<ExportRow> rows;
     for (int row = 0; row < m_table->rowCount(); ++row) {
         QStringList cells{m_table->verticalHeaderItem(row)->text()};
         for (int column = 0; column < m_table->columnCount(); ++column)
             cells << m_table->item(row, column)->text();
-        sheet << SheetRow{row + 1, cells};
+        rows << ExportRow{row + 1, cells};
     }
-    QString error;
-    if (!writeSpreadsheet(file, WindowName, sheet, &error)) {
-        Messages::show(QStringLiteral("提示"), QStringLiteral("数据导出失败：") + error, Messages::Icon::Warning);
-        return;
-    }
-    if (Messages::ask(QStringLiteral("数据导出成功，是否打开当前数据")))
-        Messages::openExternally(QUrl::fromLocalFile(file));
+    exportWithProgress(*chosen, WindowName, columns, true, rows, this);
 }
 
 // A roll is too narrow for columns side by side: each operator's block

@@ -98,7 +98,7 @@ THWoDeCaoWiFemXi::THWoDeCaoWiFemXi(QWidget *parent)
                 {QStringLiteral("金额"), 90, QString(), CellFormat::Money},
                 {QStringLiteral("结算方式"), 70, QStringLiteral("SH_JieSuanFangShi")},
                 {QStringLiteral("说明"), 160, QStringLiteral("SH_ShuoMing")},
-                {QStringLiteral("发生时间"), 150, QStringLiteral("SH_ShiJian")}});
+                {QStringLiteral("发生时间"), 150, QStringLiteral("SH_ShiJian"), CellFormat::Date}});
     m_searchPage = new DateSearchPage(searchModes());
     connect(m_searchPage, &DateSearchPage::dayClicked, this, [this](const QString &day) { listDay(day, false); });
     connect(m_searchPage, &DateSearchPage::rangeChosen, this, &THWoDeCaoWiFemXi::searchRange);

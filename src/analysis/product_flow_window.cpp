@@ -53,7 +53,7 @@ THChanPinChuRuFenXi::THChanPinChuRuFenXi(QWidget *parent)
                LargestFirst, Table});
     setColumns({{QStringLiteral("编号"), 120, QStringLiteral("TJ_BianHao")},
                 {QStringLiteral("名称"), 200, QStringLiteral("TJ_MingCheng")},
-                {QStringLiteral("数量"), 80, QStringLiteral("TJ_ShuLiang")},
+                {QStringLiteral("数量"), 80, QStringLiteral("TJ_ShuLiang"), CellFormat::Quantity},
                 {QStringLiteral("说明"), 200, QStringLiteral("TJ_ShuoMing")}});
     hideSearchPane();
     setRowsPerPageReloads(false);

@@ -1,4 +1,5 @@
 #include "areas.h"
+#include "command_line.h"
 #include "database.h"
 #include "exit_window.h"
 #include "login_window.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> ended = handleCommandLine(argc, argv))
+        return *ended;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QHClient"));
     QApplication::setOrganizationName(QStringLiteral("QingHe"));

@@ -25,7 +25,7 @@ QString chooseDataRoot()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QString program = AppPaths::programDir();
-    if (folderIsWritable(program + "/Data") || folderIsWritable(program))
+    if (!AppPaths::isPackaged() && (folderIsWritable(program + "/Data") || folderIsWritable(program)))
         return program;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
@@ -37,6 +37,13 @@ namespace AppPaths {
 QString programDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+// The Debian package puts this file beside the program: its folder is never
+// written, even by an administrator whom the folder would let.
+bool isPackaged()
+{
+    return QFileInfo::exists(programDir() + QStringLiteral("/packaged"));
 }
 
 QString dataRoot()

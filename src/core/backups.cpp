@@ -649,7 +649,9 @@ bool administratorPasswordMatches(const QString &backupFile, const QString &pass
     Connection db(backupFile, SQLITE_OPEN_READONLY);
     const std::optional<QString> stored =
         db.text("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID='YG001'");
-    return stored && PasswordHash::verify(*stored, password);
+    const std::optional<QString> name =
+        db.text("SELECT YG_XingMing FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID='YG001'");
+    return stored && PasswordHash::verify(*stored, password, name.value_or(QString()));
 }
 
 Result replaceDamaged(const QString &databaseFile, const QString &backupFile)

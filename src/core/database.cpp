@@ -159,6 +159,22 @@ bool openShopConnection(const QString &connectionName, const ShopSettings &setti
     return false;
 }
 
+bool openConnectionLike(const QString &connectionName, const QString &model, QString *error)
+{
+    std::optional<ShopSettings> settings;
+    {
+        QMutexLocker lock(&opened().mutex);
+        const auto it = opened().settings.constFind(model);
+        if (it != opened().settings.constEnd())
+            settings = *it;
+    }
+    if (settings)
+        return openShopConnection(connectionName, *settings, error);
+    if (error)
+        *error = QStringLiteral("connection %1 is not open").arg(model);
+    return false;
+}
+
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile, QString *error)
 {
     ShopSettings local;
@@ -412,6 +428,14 @@ QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement)
             return nullptr;
     }
     return &statements.emplace(key, std::move(query)).first->second;
+}
+
+int keptCount(const QSqlDatabase &db)
+{
+    const auto &statements = preparedStatements();
+    return int(std::count_if(statements.cbegin(), statements.cend(), [&db](const auto &kept) {
+        return kept.first.first == db.connectionName();
+    }));
 }
 
 bool run(QSqlQuery *query, const QVariantList &values)

@@ -31,6 +31,9 @@ struct ShopSettings
 // removed again and the driver's reason is returned in error.
 bool openShopConnection(const QString &connectionName, const ShopSettings &settings,
                         QString *error = nullptr);
+// Opens a named connection of the calling thread with the settings another
+// connection was opened with: a worker's own connection to the shop database.
+bool openConnectionLike(const QString &connectionName, const QString &model, QString *error = nullptr);
 // Opens (creating when missing) a local SQLite file below the data root.
 bool openLocalConnection(const QString &connectionName, const QString &relativeFile,
                          QString *error = nullptr);
@@ -74,6 +77,9 @@ bool exec(QSqlQuery &query, const QString &statement, const QVariantList &values
 // A statement prepared once per connection and kept, so that postings on a
 // server cost one round trip per statement; nullptr when it cannot be prepared.
 QSqlQuery *prepared(const QSqlDatabase &db, const QString &statement);
+// How many statements prepared() keeps for the connection on this thread: a
+// long session must not collect one per page it showed.
+int keptCount(const QSqlDatabase &db);
 // Binds the values in order and runs a prepared statement (false for nullptr).
 // Call finish() on it once its rows are read.
 bool run(QSqlQuery *query, const QVariantList &values);

@@ -68,7 +68,13 @@ QString statementFor(const PageRequest &request, const KeyOrder &order, const Fe
     const QString orderBy = orderText(request, order, fetch.reversed);
     if (!orderBy.trimmed().isEmpty())
         statement += QStringLiteral(" ORDER BY ") + orderBy;
-    return statement + dialect.limit(fetch.limit, fetch.offset);
+    return statement + dialect.boundLimit();
+}
+
+// The values of a fetch's statement: the condition's, the fetch's own, then LIMIT and OFFSET.
+QVariantList valuesFor(const PageRequest &request, const Fetch &fetch)
+{
+    return request.WhereValues + fetch.extraValues + SqlDialect::boundLimitValues(fetch.limit, fetch.offset);
 }
 
 // Seeks relative to a known page: rows after its last key or before its first.
@@ -139,10 +145,10 @@ PageResult runFetch(const QSqlDatabase &db, const PageRequest &request, const Ke
                     const Fetch &fetch)
 {
     PageResult result;
-    // Kept prepared: a list asks the same few statements again and again, and a
-    // server then plans them once.
+    // Kept prepared, LIMIT and OFFSET bound: a list asks the same few statements
+    // again and again however deep it pages, and a server then plans them once.
     QSqlQuery *query = Sql::prepared(db, statementFor(request, order, fetch, SqlDialect::of(db)));
-    if (!Sql::run(query, request.WhereValues + fetch.extraValues)) {
+    if (!Sql::run(query, valuesFor(request, fetch))) {
         result.error = query ? query->lastError().text() : QStringLiteral("cannot prepare the page query");
         return result;
     }
@@ -165,7 +171,7 @@ std::optional<Fetch> fromFirstKey(const QSqlDatabase &db, const PageRequest &req
     keyOnly.SelectStr = request.FdName;
     const Fetch probe{fetch.extraCondition, fetch.extraValues, fetch.reversed, fetch.offset, 1};
     QSqlQuery *query = Sql::prepared(db, statementFor(keyOnly, order, probe, SqlDialect::of(db)));
-    if (!Sql::run(query, request.WhereValues + fetch.extraValues)) {
+    if (!Sql::run(query, valuesFor(request, probe))) {
         *error = query ? query->lastError().text() : QStringLiteral("cannot prepare the key query");
         return std::nullopt;
     }

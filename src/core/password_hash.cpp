@@ -14,6 +14,20 @@ bool sodiumReady()
     return ready;
 }
 
+// Digests of equal length, so that the comparison takes as long whatever the texts.
+bool sameText(const QString &a, const QString &b)
+{
+    const QByteArray left = a.toUtf8();
+    const QByteArray right = b.toUtf8();
+    unsigned char leftDigest[crypto_generichash_BYTES];
+    unsigned char rightDigest[crypto_generichash_BYTES];
+    crypto_generichash(leftDigest, sizeof leftDigest, reinterpret_cast<const unsigned char *>(left.constData()),
+                       static_cast<unsigned long long>(left.size()), nullptr, 0);
+    crypto_generichash(rightDigest, sizeof rightDigest, reinterpret_cast<const unsigned char *>(right.constData()),
+                       static_cast<unsigned long long>(right.size()), nullptr, 0);
+    return sodium_memcmp(leftDigest, rightDigest, sizeof leftDigest) == 0;
+}
+
 } // namespace
 
 namespace PasswordHash {
@@ -38,6 +52,23 @@ bool verify(const QString &storedHash, const QString &password)
     const QByteArray bytes = password.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), bytes.constData(),
                                     static_cast<unsigned long long>(bytes.size())) == 0;
+}
+
+bool verify(const QString &stored, const QString &password, const QString &name)
+{
+    if (!isInitial(stored))
+        return verify(stored, password);
+    return sodiumReady() && sameText(password, name);
+}
+
+QString initialMarker()
+{
+    return QStringLiteral("initial-password:name");
+}
+
+bool isInitial(const QString &stored)
+{
+    return stored.trimmed() == initialMarker();
 }
 
 } // namespace PasswordHash

@@ -16,6 +16,16 @@ QString SqlDialect::limit(qint64 count, qint64 offset) const
     return clause;
 }
 
+QString SqlDialect::boundLimit() const
+{
+    return QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QVariantList SqlDialect::boundLimitValues(qint64 count, qint64 offset)
+{
+    return {count, offset};
+}
+
 QString SqlDialect::containsCondition(const QString &column) const
 {
     const QString op = m_kind == DatabaseKind::PostgreSQL ? QStringLiteral("ILIKE")

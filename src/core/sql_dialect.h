@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 enum class DatabaseKind { SQLite, PostgreSQL };
 
@@ -18,6 +19,10 @@ public:
 
     // " LIMIT n OFFSET m"
     QString limit(qint64 count, qint64 offset = 0) const;
+    // The same with bound values, for kept statements: one statement serves
+    // every page. Its values, from boundLimitValues(), follow the condition's.
+    QString boundLimit() const;
+    static QVariantList boundLimitValues(qint64 count, qint64 offset);
     // A case-insensitive "contains" test of a column against one bound value
     // made by containsPattern(): "col LIKE ? ESCAPE '\'" or "col ILIKE ? ...".
     QString containsCondition(const QString &column) const;

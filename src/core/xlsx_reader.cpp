@@ -1,7 +1,5 @@
 #include "xlsx_reader.h"
 
-#include "sheet_reader.h"
-
 XlsxContent readXlsx(const QString &file)
 {
     XlsxContent content;
@@ -9,7 +7,9 @@ XlsxContent readXlsx(const QString &file)
     if (!sheet)
         return content;
     content.sheetName = sheet->name;
-    for (const SheetRow &row : sheet->rows)
+    for (const SheetRow &row : sheet->rows) {
         content.rows.insert(row.number - 1, row.cells);
+        content.types.insert(row.number - 1, row.types);
+    }
     return content;
 }

@@ -103,9 +103,9 @@ ImportKind buildMembers()
     kind.captions.last() = QStringLiteral("备注");
     kind.table = QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB");
     kind.keyColumn = QStringLiteral("KH_BianHao");
-    // The card number is the member number; the password is the name, hashed.
+    // The card number is the member number; the password is the name, kept as the initial-password marker.
     kind.targets = stamped(QList<ImportTarget>{category("KH_QuYuID"), sheet("KH_BianHao", 0), sheet("KH_KaHao", 0),
-                                               sheet("KH_MingCheng", 1), {"KH_MiMa", ImportSource::NameHash, 1}}
+                                               sheet("KH_MingCheng", 1), {"KH_MiMa", ImportSource::InitialPassword, 1}}
                                + inOrder({"KH_XingBie", "KH_DianHua", "KH_ChuanZhen", "KH_ShouJi", "KH_QQ",
                                           "KH_WeiXin", "KH_Email", "KH_ShenFenZheng", "KH_YouZhengBianMa",
                                           "KH_DiZhi", "KH_ShuoMing"},

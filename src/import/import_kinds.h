@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // How a target column gets its value.
-enum class ImportSource { Category, Sheet, NameHash, Time, Date };
+enum class ImportSource { Category, Sheet, InitialPassword, Time, Date };
 // How a sheet value is written: trimmed text, "%10.2f" or "%10.0f".
 enum class ImportFormat { Text, Money, Whole };
 

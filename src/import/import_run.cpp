@@ -10,8 +10,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QtConcurrent>
 
 #include <atomic>
 
@@ -23,8 +21,8 @@ const QString Cancelled = QStringLiteral("导入已取消，没有导入任何�
 const QString RolledBack = QStringLiteral("导入未完成，已全部撤销，没有导入任何数据");
 // Numbers looked up per statement; well below every engine's limit of bound values.
 constexpr int LookupChunk = 500;
-// Rows inserted between two progress reports and cancel checks.
-constexpr int ProgressStep = 200;
+// Row numbers named in the failure headline; the log below lists them all.
+constexpr int HeadlineRows = 10;
 
 // A row as the check left it: its problem, or the values to insert.
 struct CheckedRow
@@ -34,10 +32,36 @@ struct CheckedRow
     QVariantList values;
 };
 
-QString label(const ImportRow &row)
+// "第 6 行 <编号名称>"
+QString rowName(const ImportRow &row)
 {
     return QStringLiteral("第 ") + QString::number(row.sheetRow) + QStringLiteral(" 行 <") + row.values.value(0)
-           + row.values.value(1) + QStringLiteral(">----");
+           + row.values.value(1) + QLatin1Char('>');
+}
+
+QString label(const ImportRow &row)
+{
+    return rowName(row) + QStringLiteral("----");
+}
+
+// What a database refusal means to the shop, never the driver's own words.
+// SQLite reports every failed step as a connection error: only a server's
+// connection can be lost.
+QString reasonOf(const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    const auto mentions = [&text](const char *sign) { return text.contains(QLatin1String(sign), Qt::CaseInsensitive); };
+    if (SqlDialect::of(db).kind() == DatabaseKind::PostgreSQL && (ServerConnection::isLost(error) || mentions("connection")))
+        return QStringLiteral("与数据库服务器的连接中断");
+    if (mentions("locked") || mentions("busy"))
+        return QStringLiteral("数据库正被其他操作占用，请稍后再试");
+    if (mentions("disk") || mentions("space") || mentions("full"))
+        return QStringLiteral("磁盘空间不足");
+    if (mentions("unique") || mentions("duplicate"))
+        return QStringLiteral("编号与已有数据重复");
+    if (mentions("read-only") || mentions("readonly") || mentions("permission"))
+        return QStringLiteral("数据库不允许写入");
+    return QStringLiteral("数据库拒绝写入");
 }
 
 // "%10.0f" rounds the number itself; rounding to cents first would turn 2.495 into 3.
@@ -80,8 +104,8 @@ std::optional<QVariantList> targetValues(const ImportKind &kind, const QString &
             values << *value;
             break;
         }
-        case ImportSource::NameHash:
-            values << QString();    // hashed after the check
+        case ImportSource::InitialPassword:
+            values << QString();    // set as the row goes in
             break;
         case ImportSource::Time:
             values << time;
@@ -94,10 +118,11 @@ std::optional<QVariantList> targetValues(const ImportKind &kind, const QString &
     return values;
 }
 
-std::optional<QSet<QString>> existingNumbers(const ImportKind &kind, const QStringList &numbers)
+std::optional<QSet<QString>> existingNumbers(const QSqlDatabase &db, const ImportKind &kind,
+                                             const QStringList &numbers)
 {
     QSet<QString> found;
-    QSqlQuery query(TTData::instance().Adata());
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     for (qsizetype start = 0; start < numbers.size(); start += LookupChunk) {
         const QStringList chunk = numbers.mid(start, LookupChunk);
@@ -146,63 +171,23 @@ void progress(const ImportHooks &hooks, int done, int total)
         hooks.progress(done, total);
 }
 
-// Hashes on worker threads: about 60 ms each would otherwise hold the window.
-std::optional<QStringList> hashNames(const QStringList &names, const ImportHooks &hooks)
-{
-    std::atomic_bool stop = false;
-    const std::function<QString(const QString &)> hash = hooks.hashName ? hooks.hashName : PasswordHash::hash;
-    QFuture<QString> future = QtConcurrent::mapped(names, [&stop, &hash](const QString &name) {
-        return stop ? QString() : hash(name);
-    });
-    while (!future.isFinished()) {
-        progress(hooks, future.progressValue(), int(names.size()));
-        if (cancelled(hooks)) {
-            stop = true;
-            future.cancel();
-            future.waitForFinished();
-            return std::nullopt;
-        }
-        QThread::msleep(10);
-    }
-    progress(hooks, int(names.size()), int(names.size()));
-    if (cancelled(hooks))
-        return std::nullopt;
-    return future.results();
-}
-
-int hashColumn(const ImportKind &kind)
+int passwordColumn(const ImportKind &kind)
 {
     for (int i = 0; i < kind.targets.size(); ++i) {
-        if (kind.targets.at(i).source == ImportSource::NameHash)
+        if (kind.targets.at(i).source == ImportSource::InitialPassword)
             return i;
     }
     return -1;
 }
 
-enum class Hashing { Done, Cancelled, Failed };
-
-Hashing hashPasswords(const ImportKind &kind, QList<CheckedRow> &checked, const ImportHooks &hooks)
+QString nameOf(const ImportKind &kind, const ImportRow &row, int passwordColumn)
 {
-    const int column = hashColumn(kind);
-    if (column < 0)
-        return Hashing::Done;
-    QList<CheckedRow *> good;
-    QStringList names;
-    for (CheckedRow &row : checked) {
-        if (row.problem.isEmpty()) {
-            good << &row;
-            names << row.row->values.value(kind.targets.at(column).sheetColumn).trimmed();
-        }
-    }
-    const std::optional<QStringList> hashes = hashNames(names, hooks);
-    if (!hashes)
-        return Hashing::Cancelled;
-    for (qsizetype i = 0; i < good.size(); ++i) {
-        if (hashes->at(i).isEmpty())
-            return Hashing::Failed;
-        good.at(i)->values[column] = hashes->at(i);
-    }
-    return Hashing::Done;
+    return row.values.value(kind.targets.at(passwordColumn).sheetColumn).trimmed();
+}
+
+QString storedPassword(const ImportHooks &hooks, const QString &name)
+{
+    return hooks.storedPassword ? hooks.storedPassword(name) : PasswordHash::initialMarker();
 }
 
 QString insertStatement(const ImportKind &kind)
@@ -214,95 +199,105 @@ QString insertStatement(const ImportKind &kind)
     return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(kind.table, columns.join(QLatin1Char(',')), marks);
 }
 
-// The one place the run writes its operation log entry: inside the run's
-// posting when it commits, on its own when nothing was imported.
-bool logRun(const ImportKind &kind, bool committed, const ImportOutcome &outcome, Posting *posting = nullptr)
-{
-    const QString result = committed ? QStringLiteral("操作成功") : QStringLiteral("操作失败");
-    if (posting)
-        return TGGShiWu::SW_CaoZuoJiLu(*posting, kind.logCategory, kind.logSituation, result, outcome.counts());
-    return TGGShiWu::SW_CaoZuoJiLu(kind.logCategory, kind.logSituation, result, outcome.counts());
-}
-
 ImportOutcome outcomeOf(const QList<CheckedRow> &checked, ImportOutcome::Result result, const QString &note = {})
 {
     ImportOutcome outcome;
     outcome.result = result;
     outcome.checked = int(checked.size());
+    outcome.note = note;
     const bool committed = result == ImportOutcome::Result::Committed;
     for (const CheckedRow &row : checked) {
         if (!row.problem.isEmpty()) {
-            outcome.lines << label(*row.row) + QStringLiteral("导入失败，") + row.problem;
+            outcome.failures << label(*row.row) + QStringLiteral("导入失败，") + row.problem;
             continue;
         }
         if (!committed)
             continue;
-        outcome.lines << label(*row.row) + QStringLiteral("导入成功");
+        outcome.successes << label(*row.row) + QStringLiteral("导入成功");
         outcome.imported << row.row->key;
     }
     outcome.succeeded = int(outcome.imported.size());
     outcome.failed = outcome.checked - outcome.succeeded;
-    if (!note.isEmpty())
-        outcome.lines << note;
     return outcome;
 }
 
-enum class Insertion { Done, Cancelled, Failed };
-
-Insertion insertRows(Posting &posting, QSqlQuery &insert, const ImportKind &kind, const QList<CheckedRow> &checked,
-                     const ImportHooks &hooks)
+// The one place the run writes its operation log entry: inside the run's
+// posting when it commits, in a posting of its own when nothing was imported.
+bool logRun(const ImportKind &kind, Posting &posting, bool committed, const ImportOutcome &outcome)
 {
-    if (!posting.isOpen() || !insert.prepare(insertStatement(kind))) {
-        posting.fail(insert.lastError().text());
-        return Insertion::Failed;
-    }
-    const int total = int(checked.size());
-    int done = 0;
-    for (const CheckedRow &row : checked) {
-        ++done;
-        if (!row.problem.isEmpty())
-            continue;
-        for (int i = 0; i < row.values.size(); ++i)
-            insert.bindValue(i, row.values.at(i));
-        if (!insert.exec()) {
-            posting.fail(insert.lastError().text());
-            return Insertion::Failed;
-        }
-        if (done % ProgressStep == 0) {
-            progress(hooks, done, total);
-            if (cancelled(hooks))
-                return Insertion::Cancelled;
-        }
-    }
-    progress(hooks, total, total);
-    return cancelled(hooks) ? Insertion::Cancelled : Insertion::Done;
+    const QString result = committed ? QStringLiteral("操作成功") : QStringLiteral("操作失败");
+    return TGGShiWu::SW_CaoZuoJiLu(posting, kind.logCategory, kind.logSituation, result, outcome.counts());
 }
 
 // A run that wrote nothing: the operation log says so outside the rolled-back transaction.
-ImportOutcome abandoned(const ImportKind &kind, const QList<CheckedRow> &checked, ImportOutcome::Result result,
-                        const QString &note)
+ImportOutcome abandoned(const QSqlDatabase &db, const ImportKind &kind, const QList<CheckedRow> &checked,
+                        ImportOutcome::Result result, const QString &note)
 {
     const ImportOutcome outcome = outcomeOf(checked, result, note);
-    logRun(kind, false, outcome);
+    Posting posting(db);
+    if (logRun(kind, posting, false, outcome))
+        (void)posting.commit();
     return outcome;
 }
 
-ImportOutcome insertAll(const ImportKind &kind, const QList<CheckedRow> &checked, const ImportHooks &hooks)
+// Where the insertion stopped: nothing wrong, a cancel, or a row the database refused.
+struct Insertion
+{
+    enum class Kind { Done, Cancelled, Failed };
+
+    Kind kind = Kind::Done;
+    QString reason;
+};
+
+Insertion insertRows(Posting &posting, QSqlQuery &insert, const ImportKind &kind, QList<CheckedRow> &checked,
+                     const ImportHooks &hooks)
+{
+    if (!posting.isOpen())
+        return {Insertion::Kind::Failed, {}};
+    if (!insert.prepare(insertStatement(kind)))
+        return {Insertion::Kind::Failed, reasonOf(posting.database(), insert.lastError())};
+    const int password = passwordColumn(kind);
+    const int total = int(checked.size());
+    int done = 0;
+    for (CheckedRow &row : checked) {
+        // Every row: a cancel acts at once, however slow a row is.
+        if (cancelled(hooks))
+            return {Insertion::Kind::Cancelled, {}};
+        progress(hooks, done++, total);
+        if (!row.problem.isEmpty())
+            continue;
+        if (password >= 0)
+            row.values[password] = storedPassword(hooks, nameOf(kind, *row.row, password));
+        for (int i = 0; i < row.values.size(); ++i)
+            insert.bindValue(i, row.values.at(i));
+        if (!insert.exec()) {
+            posting.fail(insert.lastError());
+            return {Insertion::Kind::Failed,
+                    rowName(*row.row) + QLatin1Char(' ') + reasonOf(posting.database(), insert.lastError())};
+        }
+    }
+    progress(hooks, total, total);
+    return {cancelled(hooks) ? Insertion::Kind::Cancelled : Insertion::Kind::Done, {}};
+}
+
+ImportOutcome insertAll(const QSqlDatabase &db, const ImportKind &kind, QList<CheckedRow> &checked,
+                        const ImportHooks &hooks)
 {
     // The statement outlives the transaction: PostgreSQL refuses to free it inside an aborted one.
-    QSqlQuery insert(TTData::instance().Adata());
-    Posting posting;
+    QSqlQuery insert(db);
+    Posting posting(db);
     const Insertion insertion = insertRows(posting, insert, kind, checked, hooks);
-    if (insertion == Insertion::Cancelled) {
+    if (insertion.kind == Insertion::Kind::Cancelled) {
         posting.rollback();
-        return abandoned(kind, checked, ImportOutcome::Result::Cancelled, Cancelled);
+        return abandoned(db, kind, checked, ImportOutcome::Result::Cancelled, Cancelled);
     }
     const ImportOutcome outcome = outcomeOf(checked, ImportOutcome::Result::Committed);
-    if (insertion == Insertion::Done && logRun(kind, true, outcome, &posting) && posting.commit())
+    if (insertion.kind == Insertion::Kind::Done && logRun(kind, posting, true, outcome) && posting.commit())
         return outcome;
-    const QString reason = posting.error().isEmpty() ? QString() : QStringLiteral("：") + posting.error().simplified();
+    const QString reason =
+        insertion.reason.isEmpty() ? reasonOf(db, QSqlError(posting.error(), {}, QSqlError::UnknownError)) : insertion.reason;
     posting.rollback();
-    return abandoned(kind, checked, ImportOutcome::Result::RolledBack, RolledBack + reason);
+    return abandoned(db, kind, checked, ImportOutcome::Result::RolledBack, RolledBack + QStringLiteral("：") + reason);
 }
 
 } // namespace
@@ -316,26 +311,57 @@ QString ImportOutcome::counts() const
 
 QString ImportOutcome::summary() const
 {
+    if (result != Result::Committed)
+        return note;
     return QStringLiteral("批量导入完成，") + counts();
 }
 
-ImportOutcome runImport(const ImportKind &kind, const QString &categoryId, const QList<ImportRow> &rows,
-                        const ImportHooks &hooks)
+QString ImportOutcome::failureHeadline() const
+{
+    if (failures.isEmpty())
+        return {};
+    QStringList rows;
+    for (const QString &line : failures.mid(0, HeadlineRows))
+        rows << line.section(QLatin1Char('<'), 0, 0).trimmed();
+    QString headline = QStringLiteral("失败 %1 行：").arg(failures.size()) + rows.join(QStringLiteral("、"));
+    if (failures.size() > HeadlineRows)
+        headline += QStringLiteral(" 等");
+    return headline;
+}
+
+QStringList ImportOutcome::lines() const
+{
+    QStringList all;
+    if (!failures.isEmpty())
+        all << failureHeadline() << failures;
+    return all << successes << summary();
+}
+
+ImportOutcome runImport(const QSqlDatabase &db, const ImportKind &kind, const QString &categoryId,
+                        const QList<ImportRow> &rows, const ImportHooks &hooks)
 {
     QStringList numbers;
     for (const ImportRow &row : rows)
         numbers << row.values.value(0).trimmed();
-    const std::optional<QSet<QString>> existing = existingNumbers(kind, numbers);
+    const std::optional<QSet<QString>> existing = existingNumbers(db, kind, numbers);
     QList<CheckedRow> checked = check(kind, categoryId, rows, existing.value_or(QSet<QString>()));
     if (!existing)
-        return abandoned(kind, checked, ImportOutcome::Result::RolledBack, RolledBack);
-    switch (hashPasswords(kind, checked, hooks)) {
-    case Hashing::Cancelled:
-        return abandoned(kind, checked, ImportOutcome::Result::Cancelled, Cancelled);
-    case Hashing::Failed:
-        return abandoned(kind, checked, ImportOutcome::Result::RolledBack, RolledBack);
-    case Hashing::Done:
-        break;
-    }
-    return insertAll(kind, checked, hooks);
+        return abandoned(db, kind, checked, ImportOutcome::Result::RolledBack,
+                         RolledBack + QStringLiteral("：") + QStringLiteral("无法读取已有的编号"));
+    return insertAll(db, kind, checked, hooks);
+}
+
+ImportOutcome runImportOnOwnConnection(const ImportKind &kind, const QString &categoryId,
+                                       const QList<ImportRow> &rows, const ImportHooks &hooks)
+{
+    static std::atomic_int runs = 0;
+    const QString name = QStringLiteral("import-%1").arg(++runs);
+    ImportOutcome outcome;
+    if (openConnectionLike(name, QStringLiteral("Adata")))
+        outcome = runImport(QSqlDatabase::database(name, false), kind, categoryId, rows, hooks);
+    else
+        outcome = outcomeOf(check(kind, categoryId, rows, {}), ImportOutcome::Result::RolledBack,
+                            RolledBack + QStringLiteral("：无法连接数据库"));
+    closeConnection(name);
+    return outcome;
 }

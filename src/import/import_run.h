@@ -3,6 +3,7 @@
 #include "import_kinds.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -26,27 +27,41 @@ struct ImportOutcome
     int succeeded = 0;
     int failed = 0;
     QList<qint64> imported;     // keys of the rows now in the shop database
-    QStringList lines;          // the log box lines, in the order the rows were taken
+    QStringList failures;       // the log lines of the rows that failed, in the order taken
+    QStringList successes;      // the log lines of the rows imported, in the order taken
+    QString note;               // why nothing was imported (cancelled or rolled back)
 
-    // "合计导入数量: ..." as the operation log and the summary give it.
+    // "合计导入数量: ..." as the operation log gives it.
     QString counts() const;
+    // What the end message says: the counts of a committed run, or why
+    // nothing was imported.
     QString summary() const;
+    // "失败 2 行：第 6 行、第 9 行"; empty when no row failed.
+    QString failureHeadline() const;
+    // The log box: the failures first under their headline, then the rows
+    // imported, then the summary.
+    QStringList lines() const;
 };
 
-// What the run tells its window while it works. Both are called on the
-// calling thread; cancelled() may let the window handle its events.
+// What the run tells its window while it works, called on the run's thread:
+// they must be safe to call from there.
 struct ImportHooks
 {
     std::function<void(int done, int total)> progress;
     std::function<bool()> cancelled;
-    // The member password hash of a name; PasswordHash::hash when not set.
-    // Called on worker threads.
-    std::function<QString(const QString &name)> hashName;
+    // What an imported member's password column holds for the name; the
+    // initial-password marker when not set.
+    std::function<QString(const QString &name)> storedPassword;
 };
 
-// Imports the rows, taken in the order given, into the kind's table: rows
-// whose number exists or was taken earlier in the run, or whose numbers do not
-// read, are reported; the others go in together with the run's operation log
-// entry in one transaction, or not at all.
-ImportOutcome runImport(const ImportKind &kind, const QString &categoryId, const QList<ImportRow> &rows,
-                        const ImportHooks &hooks = {});
+// Imports the rows, taken in the order given, into the kind's table on db
+// (a connection of the calling thread): rows whose number exists or was taken
+// earlier in the run, or whose numbers do not read, are reported; the others
+// go in together with the run's operation log entry in one transaction, or
+// not at all.
+ImportOutcome runImport(const QSqlDatabase &db, const ImportKind &kind, const QString &categoryId,
+                        const QList<ImportRow> &rows, const ImportHooks &hooks = {});
+// The same on a shop connection of its own, opened on the calling thread like
+// the shop connection Adata and closed after: the import's worker thread.
+ImportOutcome runImportOnOwnConnection(const ImportKind &kind, const QString &categoryId,
+                                       const QList<ImportRow> &rows, const ImportHooks &hooks = {});

@@ -1,14 +1,12 @@
 #include "import_window.h"
 
 #include "attribute_tree.h"
-#include "import_run.h"
-#include "list_rows.h"
 #include "database.h"
+#include "list_rows.h"
 #include "messages.h"
 #include "shared_routines.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,11 +22,14 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int TreeDelay = 300;
+// How often the panel shows the run's progress.
+constexpr int ProgressInterval = 200;
 const QString StageFunction = QStringLiteral("临时导入");
 const QString ImportFunction = QStringLiteral("选择导入");
 
@@ -59,7 +60,19 @@ ImportWindow::ImportWindow(const ImportKind &kind, QWidget *parent)
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(TreeDelay);
     connect(&m_startTimer, &QTimer::timeout, this, &ImportWindow::loadTree);
+    m_progressTimer.setInterval(ProgressInterval);
+    connect(&m_progressTimer, &QTimer::timeout, this, &ImportWindow::showProgress);
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, &ImportWindow::finishImport);
     buildControls();
+}
+
+// A window closed while its import runs cancels it and waits for the rollback.
+ImportWindow::~ImportWindow()
+{
+    if (!m_running)
+        return;
+    m_run->cancelled = true;
+    m_watcher.waitForFinished();
 }
 
 void ImportWindow::buildControls()
@@ -118,10 +131,14 @@ QWidget *ImportWindow::buildMainArea()
     m_log = new QPlainTextEdit;
     m_log->setObjectName(QStringLiteral("Memo1"));
     m_log->setReadOnly(true);
+    m_onlyFailures = new QCheckBox(QStringLiteral("只看失败"));
+    m_onlyFailures->setObjectName(QStringLiteral("ZhiKanShiBai"));
+    connect(m_onlyFailures, &QCheckBox::toggled, this, &ImportWindow::showLog);
     auto *logBox = new QGroupBox(QStringLiteral("记录"));
     logBox->setObjectName(QStringLiteral("JiLu"));
-    auto *logLayout = new QVBoxLayout(logBox);
-    logLayout->addWidget(m_log);
+    auto *logLayout = new QHBoxLayout(logBox);
+    logLayout->addWidget(m_log, 1);
+    logLayout->addWidget(m_onlyFailures, 0, Qt::AlignTop);
     logBox->setFixedHeight(150);
 
     auto *right = new QVBoxLayout;
@@ -148,7 +165,7 @@ QFrame *ImportWindow::buildWaitingPanel()
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("JinDu"));
     auto *cancel = button(QStringLiteral("取消"), QStringLiteral("QuXiao"));
-    connect(cancel, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    connect(cancel, &QPushButton::clicked, this, &ImportWindow::cancel);
     auto *layout = new QVBoxLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("正在导入，请稍候……")));
     layout->addWidget(busy);
@@ -260,7 +277,8 @@ void ImportWindow::startImport()
     if (!Messages::ask(m_kind.confirmation))
         return;
     setRunning(true);
-    // The panel is drawn before the run takes the thread.
+    // A "取消" pressed before the run begins counts too.
+    m_run = std::make_shared<LongWork::Progress>();
     QTimer::singleShot(1, this, &ImportWindow::runImport);
 }
 
@@ -268,9 +286,23 @@ void ImportWindow::runImport()
 {
     m_log->clear();
     ImportHooks hooks;
-    hooks.progress = [this](int done, int total) { showProgress(done, total); };
-    hooks.cancelled = [this] { return cancelRequested(); };
-    const ImportOutcome outcome = ::runImport(m_kind, m_categoryId, checkedRows(), hooks);
+    hooks.progress = [run = m_run](int done, int total) {
+        run->total = total;
+        run->done = done;
+    };
+    hooks.cancelled = [run = m_run] { return run->cancelled.load(); };
+    hooks.storedPassword = m_storedPassword;
+    m_watcher.setFuture(QtConcurrent::run(&LongWork::pool(), [&kind = m_kind, category = m_categoryId,
+                                                              rows = checkedRows(), hooks] {
+        return runImportOnOwnConnection(kind, category, rows, hooks);
+    }));
+    m_progressTimer.start();
+}
+
+void ImportWindow::finishImport()
+{
+    m_progressTimer.stop();
+    const ImportOutcome outcome = m_watcher.result();
     removeImported(outcome.imported);
     showOutcome(outcome);
     setRunning(false);
@@ -293,25 +325,44 @@ QList<ImportRow> ImportWindow::checkedRows() const
     return rows;
 }
 
+// Runs of neighbouring rows go in one step each: ten thousand single removals
+// would each move every row below.
 void ImportWindow::removeImported(const QList<qint64> &keys)
 {
     const QSet<qint64> imported(keys.cbegin(), keys.cend());
     m_list->setUpdatesEnabled(false);
-    for (int row = m_list->rowCount() - 1; row >= 0; --row) {
-        const qint64 key = m_list->item(row, 0)->data(KeyRole).toLongLong();
-        if (!imported.contains(key))
-            continue;
-        m_list->removeRow(row);
-        m_staged.remove(key);
+    int row = m_list->rowCount() - 1;
+    while (row >= 0) {
+        int first = row;
+        while (first >= 0 && imported.contains(m_list->item(first, 0)->data(KeyRole).toLongLong())) {
+            m_staged.remove(m_list->item(first, 0)->data(KeyRole).toLongLong());
+            --first;
+        }
+        if (first < row)
+            m_list->model()->removeRows(first + 1, row - first);
+        row = first - 1;
     }
     m_list->setUpdatesEnabled(true);
 }
 
 void ImportWindow::showOutcome(const ImportOutcome &outcome)
 {
-    // One append for all lines: ten thousand single appends would hold the window.
-    m_log->setPlainText((outcome.lines + QStringList{outcome.summary()}).join(QLatin1Char('\n')));
+    m_outcome = outcome;
+    showLog();
     m_status->showMessage(outcome.summary());
+}
+
+// One text for all lines: ten thousand single appends would hold the window.
+void ImportWindow::showLog()
+{
+    if (!m_onlyFailures->isChecked()) {
+        m_log->setPlainText(m_outcome.lines().join(QLatin1Char('\n')));
+        return;
+    }
+    QStringList failures = m_outcome.failures;
+    if (!failures.isEmpty())
+        failures.prepend(m_outcome.failureHeadline());
+    m_log->setPlainText(failures.join(QLatin1Char('\n')));
 }
 
 void ImportWindow::setRunning(bool running)
@@ -319,23 +370,22 @@ void ImportWindow::setRunning(bool running)
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_running = running;
-    m_cancel = false;
     m_mainArea->setEnabled(!running);
     m_waiting->move((width() - m_waiting->width()) / 2, (height() - m_waiting->height()) / 2);
     m_waiting->setVisible(running);
     m_waiting->raise();
 }
 
-void ImportWindow::showProgress(int done, int total)
+void ImportWindow::showProgress()
 {
-    m_progress->setRange(0, qMax(total, 1));
-    m_progress->setValue(done);
+    m_progress->setRange(0, int(std::max<long long>(m_run->total, 1)));
+    m_progress->setValue(int(m_run->done));
 }
 
-bool ImportWindow::cancelRequested()
+void ImportWindow::cancel()
 {
-    QCoreApplication::processEvents();
-    return m_cancel;
+    if (m_run)
+        m_run->cancelled = true;
 }
 
 void ImportWindow::askToClose()

@@ -78,7 +78,7 @@ THHuiYuanXiaoFeiJiLu::THHuiYuanXiaoFeiJiLu(QWidget *parent)
                 {QStringLiteral("折扣金额"), 80, QStringLiteral("BD_YouHuiJinE"), CellFormat::Money},
                 {QStringLiteral("积分"), 60, QStringLiteral("BD_JiFen"), CellFormat::Whole},
                 {QStringLiteral("说明"), 120, QStringLiteral("BD_ShuoMing")},
-                {QStringLiteral("发生时间"), 140, QStringLiteral("BD_ShiJian")},
+                {QStringLiteral("发生时间"), 140, QStringLiteral("BD_ShiJian"), CellFormat::Date},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")}});
     searchPane()->addTab(buildMemberPage(), QStringLiteral("查询"));
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), true,

@@ -113,14 +113,14 @@ THKeHuHuiYuanGuanLi::THKeHuHuiYuanGuanLi(QWidget *parent)
                 {QStringLiteral("性别"), 50, QStringLiteral("KH_XingBie")},
                 {QStringLiteral("电话"), 100, QStringLiteral("KH_DianHua")},
                 {QStringLiteral("手机"), 100, QStringLiteral("KH_ShouJi")},
-                {QStringLiteral("生日"), 90, QStringLiteral("KH_ChuShengRiQi")},
-                {QStringLiteral("预存金额"), 80, QStringLiteral("KH_DangQianYuCun")},
-                {QStringLiteral("会员积分"), 80, QStringLiteral("KH_DangQianJiFen")},
+                {QStringLiteral("生日"), 90, QStringLiteral("KH_ChuShengRiQi"), CellFormat::Date},
+                {QStringLiteral("预存金额"), 80, QStringLiteral("KH_DangQianYuCun"), CellFormat::Amount},
+                {QStringLiteral("会员积分"), 80, QStringLiteral("KH_DangQianJiFen"), CellFormat::Quantity},
                 {QStringLiteral("消费总额"), 80, QStringLiteral("KH_XiaoFeiZongE"), CellFormat::Money},
                 {QStringLiteral("会员类别"), 80, QStringLiteral("LB_MingCheng")},
                 {QStringLiteral("地址"), 160, QStringLiteral("KH_DiZhi")},
-                {QStringLiteral("最近联系时间"), 140, QStringLiteral("KH_ZuiJinLianXiShiJian")},
-                {QStringLiteral("办卡日期"), 90, QStringLiteral("KH_RiQi")}});
+                {QStringLiteral("最近联系时间"), 140, QStringLiteral("KH_ZuiJinLianXiShiJian"), CellFormat::Date},
+                {QStringLiteral("办卡日期"), 90, QStringLiteral("KH_RiQi"), CellFormat::Date}});
     setAllRowsStatus([](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：共有 %1 位会员信息，合计：%2 页，每页%3 位。 ").arg(rows).arg(pages).arg(session().Xing_shu);
     });

@@ -8,6 +8,7 @@
 #include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "stored_passwords.h"
 #include "window_opening.h"
 
 #include <QFormLayout>
@@ -26,7 +27,7 @@ namespace {
 const QString Category = QStringLiteral("会员密码管理");
 const QString Columns = QStringLiteral(
     "SELECT KH_BianHao, KH_MingCheng, KH_ZuiJinLianXiShiJian, KH_DangQianYuCun, KH_DangQianJiFen, KH_YouXiaoQiXian, "
-    "KH_ShouJi FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE ");
+    "KH_ShouJi, KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE ");
 
 QLineEdit *lineEdit(const QString &name, bool masked = false, bool readOnly = false)
 {
@@ -98,7 +99,15 @@ QWidget *THHuiYuanMiMaGuanLi::buildMemberGroup()
     auto *form = new QFormLayout(group);
     form->addRow(searchRow);
     form->addRow(QStringLiteral("编号"), m_number);
-    form->addRow(QStringLiteral("姓名"), m_name);
+    // An imported member's password is still the name until first used or changed.
+    m_initialPassword = new QLabel(QStringLiteral("初始密码"));
+    m_initialPassword->setObjectName(QStringLiteral("LChuShiMiMa"));
+    m_initialPassword->setStyleSheet(QStringLiteral("color: #d00000;"));
+    m_initialPassword->hide();
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(m_initialPassword);
+    form->addRow(QStringLiteral("姓名"), nameRow);
     form->addRow(QStringLiteral("最近联系"), m_contact);
     form->addRow(QStringLiteral("余额"), m_balance);
     form->addRow(QStringLiteral("积分"), m_points);
@@ -201,6 +210,7 @@ void THHuiYuanMiMaGuanLi::clearMember()
     for (QLineEdit *box : {m_number, m_name, m_contact, m_balance, m_points, m_expiry})
         box->clear();
     m_mobile.clear();
+    m_initialPassword->hide();
     lock(m_reset);
     lock(m_change);
 }
@@ -226,6 +236,7 @@ void THHuiYuanMiMaGuanLi::showMember(const QString &condition, const QVariantLis
     m_points->setText(query.value(4).toString());
     m_expiry->setText(query.value(5).toString());
     m_mobile = query.value(6).toString();
+    m_initialPassword->setVisible(PasswordHash::isInitial(query.value(7).toString()));
 }
 
 void THHuiYuanMiMaGuanLi::checkMobile()
@@ -242,16 +253,6 @@ void THHuiYuanMiMaGuanLi::checkMobile()
     unlock(m_reset, QStringLiteral("手机号输入正确，请输入管理密码"));
 }
 
-QString THHuiYuanMiMaGuanLi::storedHash() const
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = ?"),
-                   {m_number->text()})
-        || !query.next())
-        return {};
-    return query.value(0).toString();
-}
-
 void THHuiYuanMiMaGuanLi::checkOldPassword()
 {
     if (m_number->text().isEmpty()) {
@@ -262,11 +263,19 @@ void THHuiYuanMiMaGuanLi::checkOldPassword()
         Messages::warning(QStringLiteral("请输入会员原密码"));
         return;
     }
-    if (!PasswordHash::verify(storedHash(), m_change.check->text())) {
+    const std::optional<bool> matches =
+        StoredPasswords::check(TTData::instance().Adata(), StoredPasswords::members(), m_number->text(),
+                               m_change.check->text());
+    if (!matches) {
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("验证失败，请确定数据连接或从新验证")));
+        return;
+    }
+    if (!*matches) {
         Messages::warning(QStringLiteral("会员密码输入错误，请从新输入"));
         m_change.check->setFocus();
         return;
     }
+    m_initialPassword->hide();   // the check stored a real hash
     unlock(m_change, QStringLiteral("原密码输入正确，请输入管理密码"));
 }
 

@@ -39,7 +39,6 @@ private:
     void showDetail();
     void clearMember();
     void showMember(const QString &condition, const QVariantList &values);
-    QString storedHash() const;
     void checkMobile();
     void checkOldPassword();
     void reset();
@@ -54,6 +53,7 @@ private:
     QLineEdit *m_balance = nullptr;
     QLineEdit *m_points = nullptr;
     QLineEdit *m_expiry = nullptr;
+    QLabel *m_initialPassword = nullptr;
     QString m_mobile;
     Tab m_reset;
     Tab m_change;

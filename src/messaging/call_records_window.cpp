@@ -76,15 +76,15 @@ THTongHuaJiLuGuanLi::THTongHuaJiLuGuanLi(QWidget *parent)
                 {QStringLiteral("录音地址"), 0, QStringLiteral("LD_LuYinDiZhi")},
                 {QStringLiteral("类型"), 60, QStringLiteral("LD_DianHuaLeiXing")},
                 {QStringLiteral("通话号码"), 110, QStringLiteral("LD_LaiDianHaoMa")},
-                {QStringLiteral("通话时间"), 150, QStringLiteral("LD_ShiJian")},
+                {QStringLiteral("通话时间"), 150, QStringLiteral("LD_ShiJian"), CellFormat::Date},
                 {QStringLiteral("重要等级"), 80, QStringLiteral("LD_ZhongYaoDengJi")},
                 {QStringLiteral("业务事项"), 120, QStringLiteral("LD_YeWuShiXiang")},
                 {QStringLiteral("摘要"), SummaryMinimumWidth, QStringLiteral("LD_ZhaiYao")},
                 {QStringLiteral("录音"), 40, {}},
                 {QStringLiteral("处理情况"), 80, QStringLiteral("LD_ChuLiFangShi")},
                 {QStringLiteral("处理说明"), 120, QStringLiteral("LD_ChuLiShuoMing")},
-                {QStringLiteral("处理时间"), 140, QStringLiteral("LD_ChuLiShjJian")},
-                {QStringLiteral("登记日期"), 90, QStringLiteral("LD_RiQi")}});
+                {QStringLiteral("处理时间"), 140, QStringLiteral("LD_ChuLiShjJian"), CellFormat::Date},
+                {QStringLiteral("登记日期"), 90, QStringLiteral("LD_RiQi"), CellFormat::Date}});
     setAllRowsStatus(callStatus(QStringLiteral("系统提示：共有 "), RecordsText));
     setLeftPaneWidth(268);
     setPaneReopenWidth(298);

@@ -90,8 +90,8 @@ THWangLaiDanWeiGuanLi::THWangLaiDanWeiGuanLi(QWidget *parent)
                 {QStringLiteral("信箱"), 120, QStringLiteral("DW_Email")},
                 {QStringLiteral("网址"), 120, QStringLiteral("DW_WangZhi")},
                 {QStringLiteral("地址"), 160, QStringLiteral("DW_DiZhi")},
-                {QStringLiteral("联近联系时间"), 140, QStringLiteral("DW_ZuiJinLianXiShiJian")},
-                {QStringLiteral("创建日期"), 90, QStringLiteral("DW_RiQi")}});
+                {QStringLiteral("联近联系时间"), 140, QStringLiteral("DW_ZuiJinLianXiShiJian"), CellFormat::Date},
+                {QStringLiteral("创建日期"), 90, QStringLiteral("DW_RiQi"), CellFormat::Date}});
     setAllRowsStatus(status(QStringLiteral("系统提示：共有 "), QStringLiteral("往来单位")));
     searchPane()->addTab(buildSearchPage(), QStringLiteral("单位查询"));
     searchPane()->addTab(buildCategoryPage(), QStringLiteral("类别"));

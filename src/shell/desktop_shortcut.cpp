@@ -84,8 +84,11 @@ QString safeFileName(const QString &title)
 
 QStringList folders()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)};
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The package's own entry is in the menu already; a second would show the program twice.
+    if (AppPaths::isPackaged())
+        return {desktop};
+    return {desktop, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation)};
 }
 
 void create(const QString &title, const QString &description)

@@ -10,7 +10,8 @@ namespace DesktopShortcut {
 
 // The title as a file name: characters that no file system accepts become "_".
 QString safeFileName(const QString &title);
-// The folders the shortcuts go to: the desktop and the applications menu.
+// The folders the shortcuts go to: the desktop and the applications menu
+// (the desktop alone when the package brought its menu entry).
 QStringList folders();
 void create(const QString &title, const QString &description);
 

@@ -13,6 +13,7 @@
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_schema.h"
+#include "stored_passwords.h"
 #include "upgrade_check.h"
 #include "vendor_contact.h"
 #include "window_opening.h"
@@ -72,14 +73,18 @@ LoginOutcome queryLogin(const QString &connection, const ShopSettings &settings,
     if (!Sql::exec(query, employeeQuery(), {userName}))
         return outcome;
     outcome.kind = Kind::WrongPassword;
+    bool initialPassword = false;
     while (query.next()) {
-        if (PasswordHash::verify(query.value(2).toString(), password)) {
+        const QString stored = query.value(2).toString();
+        if (PasswordHash::verify(stored, password, userName)) {
             outcome.kind = Kind::LoggedIn;
             outcome.permissions = query.value(0).toString();
             outcome.employeeId = query.value(1).toString().trimmed();
+            initialPassword = PasswordHash::isInitial(stored);
             break;
         }
     }
+    query.finish();
     if (outcome.kind != Kind::LoggedIn)
         return outcome;
     // Nothing is written before the schema is known to be this program's.
@@ -97,6 +102,8 @@ LoginOutcome queryLogin(const QString &connection, const ShopSettings &settings,
         outcome.kind = Kind::ConnectionFailed;
         return outcome;
     }
+    if (initialPassword)
+        StoredPasswords::replaceInitial(db, StoredPasswords::employees(), outcome.employeeId, password);
     if (!Sql::exec(query, QStringLiteral("SELECT GS_MingCheng,GS_DianHua,GS_DiZhi FROM XTWH_GongSiJiBenXinXi_SJB")
                               + dialect.limit(1))) {
         outcome.kind = Kind::ConnectionFailed;

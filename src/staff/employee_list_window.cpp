@@ -82,7 +82,7 @@ THGongSiYuanGongGuanLi::THGongSiYuanGongGuanLi(QWidget *parent)
                 {QStringLiteral("身份证号"), 130, QStringLiteral("YG_ShenFenZheng")},
                 {QStringLiteral("地址"), 200, QStringLiteral("YG_DiZhi")},
                 {QStringLiteral("在职情况"), 60, QStringLiteral("YG_ZaiZhiQingKuang")},
-                {QStringLiteral("创建日期"), DateWidth, QStringLiteral("YG_RiQi")}});
+                {QStringLiteral("创建日期"), DateWidth, QStringLiteral("YG_RiQi"), CellFormat::Date}});
     searchPane()->addTab(buildSearchPage(), QStringLiteral("员工查询"));
 
 

@@ -61,7 +61,7 @@ TQHCaoZuoJiLuChaXun::TQHCaoZuoJiLuChaXun(QWidget *parent)
                 {QStringLiteral("操作类别"), 98, QStringLiteral("JL_CaoZuoLeiBie")},
                 {QStringLiteral("操作情况"), 258, QStringLiteral("JL_CaoZuoQingKuang")},
                 {QStringLiteral("处理结果"), 158, QStringLiteral("JL_ChuLiJieGuo")},
-                {QStringLiteral("发生时间"), 138, QStringLiteral("JL_ShiJian")},
+                {QStringLiteral("发生时间"), 138, QStringLiteral("JL_ShiJian"), CellFormat::Date},
                 {QStringLiteral("说明"), 358, QStringLiteral("JL_ShuoMing")},
                 {QStringLiteral("备注"), 120, QStringLiteral("JL_BeiZhu")}});
     setAllRowsStatus([](qint64 rows, qint64 pages) {

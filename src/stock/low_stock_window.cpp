@@ -51,7 +51,7 @@ THKuCunChanPinYuJing::THKuCunChanPinYuJing(QWidget *parent)
                 {QStringLiteral("库存数量"), 80, QStringLiteral("TJ_ShuLiang"), CellFormat::Whole},
                 {QStringLiteral("预警数量"), 80, QStringLiteral("TJ_HeJi"), CellFormat::Whole},
                 {QStringLiteral("说明"), 160, QStringLiteral("TJ_ShuoMing")},
-                {QStringLiteral("分析时间"), 150, QStringLiteral("TJ_ShiJian")}});
+                {QStringLiteral("分析时间"), 150, QStringLiteral("TJ_ShiJian"), CellFormat::Date}});
     setLeftPaneWidth(178);
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("TreeView1"));

@@ -73,7 +73,7 @@ THChanPinXinXiGuanLi::THChanPinXinXiGuanLi(QWidget *parent)
                 {QStringLiteral("规格"), 90, QStringLiteral("CP_GuiGe")},
                 {QStringLiteral("单位"), 60, QStringLiteral("CP_DanWei")},
                 {QStringLiteral("单价"), 80, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money},
-                {QStringLiteral("数量"), 80, QStringLiteral("CP_ShuLiang")},
+                {QStringLiteral("数量"), 80, QStringLiteral("CP_ShuLiang"), CellFormat::Quantity},
                 {QStringLiteral("说明"), 200, QStringLiteral("CP_ShuoMing")}});
     setAllRowsStatus([](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：共有 %1 条产品信息，合计：%2 页，每页%3 条。 ").arg(rows).arg(pages).arg(session().Xing_shu);

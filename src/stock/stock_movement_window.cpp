@@ -53,11 +53,11 @@ THKuCunBianDongQingKuang::THKuCunBianDongQingKuang(QWidget *parent)
                QStringLiteral("BD_ID desc"), Headers});
     setColumns({{QStringLiteral("单号"), 150, QStringLiteral("BD_DanHao")},
                 {QStringLiteral("类型"), 60, QStringLiteral("BD_LeiXing")},
-                {QStringLiteral("合计数量"), 80, QStringLiteral("BD_HeJiShuLiAng")},
+                {QStringLiteral("合计数量"), 80, QStringLiteral("BD_HeJiShuLiAng"), CellFormat::Quantity},
                 {QStringLiteral("合计金额"), 90, QStringLiteral("BD_HeJiJinE"), CellFormat::Money},
                 {QStringLiteral("说明"), 140, QStringLiteral("BD_ShuoMing")},
                 {QStringLiteral("备注"), 140, QStringLiteral("BD_BeiZhu")},
-                {QStringLiteral("发生时间"), 150, QStringLiteral("BD_ShiJian")},
+                {QStringLiteral("发生时间"), 150, QStringLiteral("BD_ShiJian"), CellFormat::Date},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")}});
     setAllRowsStatus([](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：共有 %1 条变动记录，合计：%2 页，每页%3 条。 ").arg(rows).arg(pages).arg(session().Xing_shu);

@@ -10,6 +10,7 @@
 #include "spreadsheet_export.h"
 #include "text_formats.h"
 #include "window_opening.h"
+#include "work_progress.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -52,12 +54,29 @@ int rowsPerPage()
 
 QString formatted(const QVariant &value, CellFormat format)
 {
-    if (format == CellFormat::Text)
+    if (format != CellFormat::Money && format != CellFormat::Whole)
         return value.toString();
     const std::optional<Money> amount = Money::fromSql(value);
     if (!amount)
         return value.toString();
     return format == CellFormat::Money ? amount->toString() : amount->toWholeString();
+}
+
+SheetCellKind sheetKind(CellFormat format)
+{
+    switch (format) {
+    case CellFormat::Money:
+    case CellFormat::Amount:
+        return SheetCellKind::Money;
+    case CellFormat::Whole:
+    case CellFormat::Quantity:
+        return SheetCellKind::Count;
+    case CellFormat::Date:
+        return SheetCellKind::Date;
+    case CellFormat::Text:
+        break;
+    }
+    return SheetCellKind::Text;
 }
 
 QToolButton *pagingButton(const QString &text, const QString &name)
@@ -294,6 +313,7 @@ QWidget *ListWindow::buildPagingBar()
 void ListWindow::setColumns(const QList<ListColumn> &columns)
 {
     m_columns = columns;
+    m_fieldPositions.clear();
     QStringList captions = {QString(), QStringLiteral("序号")};
     for (const ListColumn &column : columns)
         captions << column.caption;
@@ -533,9 +553,26 @@ QStringList ListWindow::rowTexts(const QSqlRecord &record) const
 {
     QStringList texts;
     texts.reserve(m_columns.size());
-    for (const ListColumn &column : m_columns)
-        texts << (column.field.isEmpty() ? QString() : formatted(record.value(column.field), column.format));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const ListColumn &column = m_columns.at(i);
+        texts << (column.field.isEmpty() ? QString() : formatted(record.value(fieldPosition(record, i)), column.format));
+    }
     return texts;
+}
+
+// Looking a field up by name compares it with every field, case-insensitively;
+// the rows of a page share their fields, so the places are looked up once.
+int ListWindow::fieldPosition(const QSqlRecord &record, int column) const
+{
+    const QString &field = m_columns.at(column).field;
+    const int known = m_fieldPositions.value(column, -1);
+    if (known >= 0 && known < record.count() && record.fieldName(known) == field)
+        return known;
+    const int found = record.indexOf(field);
+    if (m_fieldPositions.size() < m_columns.size())
+        m_fieldPositions.resize(m_columns.size(), -1);
+    m_fieldPositions[column] = found;
+    return found;
 }
 
 void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
@@ -543,17 +580,22 @@ void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
     m_list->clearSelection();
     m_list->setRowCount(0);
     m_list->setRowCount(int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        check->setCheckState(Qt::Unchecked);
-        m_list->setItem(row, 0, check);
-        m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
-        const QStringList texts = rowTexts(rows.at(row));
-        for (int i = 0; i < texts.size(); ++i)
-            m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
-        colourRow(row);
+    {
+        // The view learns of the page once, below, instead of once per cell and colour.
+        const QSignalBlocker quiet(m_list->model());
+        for (int row = 0; row < rows.size(); ++row) {
+            auto *check = new QTableWidgetItem;
+            check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            check->setCheckState(Qt::Unchecked);
+            m_list->setItem(row, 0, check);
+            m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
+            const QStringList texts = rowTexts(rows.at(row));
+            for (int i = 0; i < texts.size(); ++i)
+                m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
+            colourRow(row);
+        }
     }
+    m_list->viewport()->update();
     m_checkAll->setChecked(false);
     SW_GongNeng_Fasle();
 }
@@ -827,28 +869,26 @@ void ListWindow::exportChecked(const QString &windowName, const QList<int> &colu
     const std::optional<QString> chosen = chooseSpreadsheetFile();
     if (!chosen)
         return;
-    const QString file = *chosen;
-
-    QList<SheetRow> rows;
-    if (captionRow) {
-        QStringList texts = captions;
-        for (int i = int(texts.size()); i < columns.size(); ++i)
-            texts << m_list->horizontalHeaderItem(columns.at(i))->text();
-        rows << SheetRow{0, texts};
-    }
+    QList<SheetColumn> sheetColumns;
+    for (int i = 0; i < columns.size(); ++i)
+        sheetColumns << sheetColumn(columns.at(i), captions.value(i));
+    QList<ExportRow> rows;
     for (const int row : checkedRows()) {
         QStringList cells;
         for (const int column : columns)
             cells << cellText(row, column);
-        rows << SheetRow{row + 1, cells};
+        rows << ExportRow{row + 1, cells};
     }
-    QString error;
-    if (!writeSpreadsheet(file, QStringLiteral("数据库数据"), rows, &error)) {
-        Messages::show(QStringLiteral("提示"), QStringLiteral("数据导出失败：") + error, Messages::Icon::Warning);
-        return;
-    }
-    if (Messages::ask(QStringLiteral("数据导出成功，是否打开当前数据")))
-        Messages::openExternally(QUrl::fromLocalFile(file));
+    exportWithProgress(*chosen, QStringLiteral("数据库数据"), sheetColumns, captionRow, rows, this);
+}
+
+SheetColumn ListWindow::sheetColumn(int column, const QString &caption) const
+{
+    const QString shown = caption.isEmpty() ? m_list->horizontalHeaderItem(column)->text() : caption;
+    if (column == 1)
+        return {shown, SheetCellKind::Count};
+    const int field = column - FirstDataColumn;
+    return {shown, field >= 0 && field < m_columns.size() ? sheetKind(m_columns.at(field).format) : SheetCellKind::Text};
 }
 
 void ListWindow::printChecked(const QString &windowName, const QString &subtitle, const QString &templateName,

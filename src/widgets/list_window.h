@@ -1,6 +1,7 @@
 #pragma once
 
 #include "paging.h"
+#include "spreadsheet_export.h"
 
 #include <QSqlRecord>
 #include <QTimer>
@@ -19,7 +20,10 @@ class QTableWidget;
 class QToolBar;
 class QToolButton;
 
-enum class CellFormat { Text, Money, Whole };
+// How a column shows its field: as stored, "%10.2f" or "%10.0f". Amounts,
+// quantities and dates show as stored too; exports write them as money,
+// counts and dates.
+enum class CellFormat { Text, Money, Whole, Amount, Quantity, Date };
 
 struct ListColumn
 {
@@ -196,12 +200,17 @@ private:
     void toggleSearchPane();
     void widenSearchPaneToItsPages();
     std::optional<qint64> count(const QString &condition, const QVariantList &values);
+    // The caption and cell kind of a list column in an export.
+    SheetColumn sheetColumn(int column, const QString &caption) const;
+    // Where a list column's field sits in a fetched record.
+    int fieldPosition(const QSqlRecord &record, int column) const;
     void setCurrentPage(int page);
 
     QString m_className;
     QString m_caption;
     ListSource m_source;
     QList<ListColumn> m_columns;
+    mutable QList<int> m_fieldPositions;
     StatusText m_allRowsStatus;
     StatusText m_shownStatus;   // the status of what the list shows now
     QString m_condition;

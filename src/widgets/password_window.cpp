@@ -2,44 +2,36 @@
 
 #include "database.h"
 #include "messages.h"
-#include "password_hash.h"
 #include "session.h"
+#include "stored_passwords.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <optional>
 
 namespace {
 
-QString hashQuery(const QString &kind)
+const PasswordColumns *holder(const QString &kind)
 {
     if (kind == QStringLiteral("客户"))
-        return QStringLiteral("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?");
+        return &StoredPasswords::members();
     if (kind == QStringLiteral("操作员"))
-        return QStringLiteral("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?");
-    return {};
+        return &StoredPasswords::employees();
+    return nullptr;
 }
 
-// Whether the password matches the stored hash of the member or employee;
-// nothing when the query failed.
+// Whether the password matches that of the member or employee; nothing when
+// the query failed.
 std::optional<bool> passwordMatches(const QString &kind, const QString &id, const QString &password)
 {
-    const QString statement = hashQuery(kind);
-    if (statement.isEmpty())
+    const PasswordColumns *columns = holder(kind);
+    if (!columns)
         return false;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, statement, {id}))
-        return std::nullopt;
-    while (query.next()) {
-        if (PasswordHash::verify(query.value(0).toString(), password))
-            return true;
-    }
-    return false;
+    return StoredPasswords::check(TTData::instance().Adata(), *columns, id, password);
 }
 
 } // namespace

@@ -313,6 +313,11 @@ void tst_CompanyJournal::grantedEmployeeExports()
     const XlsxContent sheet = readXlsx(folder.filePath("journal.xlsx"));
     QCOMPARE(sheet.rows.value(0), (QStringList{"单号", "类型", "名称", "结算方式", "类别", "金额", "说明", "操作员", "发生时间"}));
     QCOMPARE(sheet.rows.value(1).mid(0, 6), (QStringList{"XJ1", "O'Neil", "甲", "现金", "收入", "1.50"}));
+    // The amount sums in a spreadsheet, the time sorts as a date, the number stays text.
+    QCOMPARE(sheet.types.value(1).value(0), CellType::Text);
+    QCOMPARE(sheet.types.value(1).value(5), CellType::Number);
+    QCOMPARE(sheet.types.value(1).value(8), CellType::Date);
+    QCOMPARE(sheet.types.value(0).value(5), CellType::Text);
 
     m_messages->clear();
     QTest::mouseClick(window->findChild<QToolButton *>("DaYin"), Qt::LeftButton);

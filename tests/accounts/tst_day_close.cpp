@@ -255,6 +255,9 @@ void tst_DayClose::printAndExportCarryTheFigures()
     const XlsxContent sheet = readXlsx(file);
     QCOMPARE(sheet.rows.value(0).value(1), QString("张三笔数"));
     QCOMPARE(sheet.rows.value(Counted + 1), (QStringList{"实点现金", "1", "98.50", "0", "0.00", "1", "98.50"}));
+    QCOMPARE(sheet.types.value(Counted + 1), (QList<CellType>{CellType::Text, CellType::Number, CellType::Number,
+                                                              CellType::Number, CellType::Number, CellType::Number,
+                                                              CellType::Number}));
     QCOMPARE(sheet.rows.value(SaleCash + 1).value(0), QString("销售（现金）"));
 }
 

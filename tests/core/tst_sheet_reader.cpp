@@ -13,6 +13,40 @@ namespace {
 // The fixture of the .xls rows below, written with a spreadsheet writer (see
 // fixtures/make_fixtures.py).
 const QString XlsFixture = QStringLiteral(QH_FIXTURE_DIR "/products.xls");
+const QString XlsDates = QStringLiteral(QH_FIXTURE_DIR "/dates.xls");
+
+// Date cells as office suites store them: serial numbers styled with the
+// built-in short date (format 14), a custom "yyyy/m/d", a date and time and
+// a time alone; beside them a number with two decimals.
+void writeDates(const QString &file)
+{
+    lxw_workbook *book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "会员");
+    lxw_format *builtIn = workbook_add_format(book);
+    format_set_num_format_index(builtIn, 14);
+    lxw_format *custom = workbook_add_format(book);
+    format_set_num_format(custom, "yyyy/m/d");
+    lxw_format *stamp = workbook_add_format(book);
+    format_set_num_format(stamp, "[$-804]yyyy\"年\"m\"月\"d\"日\" hh:mm:ss");
+    lxw_format *clock = workbook_add_format(book);
+    format_set_num_format(clock, "h:mm");
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "0.00");
+    const char *header[] = {"编号", "生日", "入会", "登记时间", "到店", "余额"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(sheet, 0, c, header[c], nullptr);
+    lxw_datetime birthday = {2024, 3, 1, 0, 0, 0};
+    lxw_datetime joined = {1999, 12, 31, 0, 0, 0};
+    lxw_datetime registered = {2024, 3, 1, 8, 30, 15};
+    lxw_datetime arrived = {0, 0, 0, 18, 5, 0};
+    worksheet_write_string(sheet, 1, 0, "000123", nullptr);
+    worksheet_write_datetime(sheet, 1, 1, &birthday, builtIn);
+    worksheet_write_datetime(sheet, 1, 2, &joined, custom);
+    worksheet_write_datetime(sheet, 1, 3, &registered, stamp);
+    worksheet_write_datetime(sheet, 1, 4, &arrived, clock);
+    worksheet_write_number(sheet, 1, 5, 12.5, money);
+    QVERIFY(workbook_close(book) == LXW_NO_ERROR);
+}
 
 // Shared strings (plain and rich), numbers, numbers kept as text, a gap, an
 // empty row and a second sheet, as libxlsxwriter writes them.
@@ -139,6 +173,8 @@ private Q_SLOTS:
     void numbersReadAsShown_data();
     void numbersReadAsShown();
     void exportedFilesReadBackByRow();
+    void datesReadAsDates_data();
+    void datesReadAsDates();
 
 private:
     QTemporaryDir m_dir;
@@ -244,6 +280,37 @@ void tst_SheetReader::exportedFilesReadBackByRow()
     QCOMPARE(content.sheetName, QString("产品"));
     QCOMPARE(content.rows.value(4), (QStringList{"湿巾 'x'", "1001", "3", "", "末行"}));
     QVERIFY(!content.rows.contains(3));
+}
+
+void tst_SheetReader::datesReadAsDates_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<CellType>>("types");
+    QTest::newRow("xlsx") << "xlsx"
+                          << QStringList{"000123", "2024-03-01", "1999-12-31", "2024-03-01 08:30:15", "18:05:00", "12.50"}
+                          << QList<CellType>{CellType::Text, CellType::Date, CellType::Date, CellType::Date,
+                                             CellType::Date, CellType::Number};
+    QTest::newRow("xls") << "xls" << QStringList{"000123", "2024-03-01", "2024-03-01 08:30:15", "12.5"}
+                         << QList<CellType>{CellType::Text, CellType::Date, CellType::Date, CellType::Number};
+}
+
+void tst_SheetReader::datesReadAsDates()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, cells);
+    QFETCH(QList<CellType>, types);
+    QString file = XlsDates;
+    if (kind == "xlsx") {
+        file = m_dir.filePath("dates.xlsx");
+        writeDates(file);
+    }
+    const std::optional<Sheet> sheet = readSheet(file);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->rows.value(1).cells, cells);
+    QCOMPARE(sheet->rows.value(1).types, types);
+    if (kind == "xls")
+        QCOMPARE(sheet->rows.value(2).cells.value(1), QString("1999-12-31"));
 }
 
 QTEST_GUILESS_MAIN(tst_SheetReader)

@@ -4,6 +4,7 @@
 #include "members_module.h"
 #include "money.h"
 #include "password_hash.h"
+#include "password_window.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -13,6 +14,8 @@
 #include "window_opening.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -23,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <xlsxwriter.h>
@@ -31,22 +35,28 @@
 
 namespace {
 
-// A sheet cell: a text, a number (double) or nothing (a gap).
+// A sheet cell: a text, a number (double), a date or nothing (a gap).
 using Cells = QList<QVariant>;
 
 void writeXlsx(const QString &file, const QStringList &header, const QList<Cells> &rows)
 {
     lxw_workbook *book = workbook_new(file.toUtf8().constData());
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *shortDate = workbook_add_format(book);
+    format_set_num_format_index(shortDate, 14);
     for (int c = 0; c < header.size(); ++c)
         worksheet_write_string(sheet, 0, c, header.at(c).toUtf8().constData(), nullptr);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const QVariant &cell = rows.at(r).at(c);
-            if (cell.typeId() == QMetaType::Double)
+            if (cell.typeId() == QMetaType::Double) {
                 worksheet_write_number(sheet, r + 1, c, cell.toDouble(), nullptr);
-            else if (!cell.toString().isEmpty())
+            } else if (cell.typeId() == QMetaType::QDate) {
+                lxw_datetime date{cell.toDate().year(), cell.toDate().month(), cell.toDate().day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, r + 1, c, &date, shortDate);
+            } else if (!cell.toString().isEmpty()) {
                 worksheet_write_string(sheet, r + 1, c, cell.toString().toUtf8().constData(), nullptr);
+            }
         }
     }
     QVERIFY(workbook_close(book) == LXW_NO_ERROR);
@@ -130,7 +140,8 @@ private Q_SLOTS:
     void emptyTreeIsToldOncePerOpening();
     void nothingHalfImported_data();
     void nothingHalfImported();
-    void membersGetTheirNameAsHashedPassword();
+    void membersGetTheirNameAsInitialPassword();
+    void slowRunKeepsTheWindowAliveAndCancelsWithinASecond();
     void functionsNeedTheirPermission();
 
 private:
@@ -283,11 +294,18 @@ void tst_Import::importsTheCheckedRows()
     const QString summary = QString("批量导入完成，合计导入数量: %1  条，导入成功:  2 条，导入失败: %2 条")
                                 .arg(checked)
                                 .arg(checked - 2);
-    QStringList expected{"第 5 行 <N2名N2>----导入成功", "第 4 行 <N2 名N2 >----导入失败，当前编号已存在",
-                         "第 3 行 < OLD名 OLD>----导入失败，当前编号已存在", "第 2 行 <N1名N1>----导入成功", summary};
-    if (isProducts(kind))
-        expected.prepend("第 8 行 <N4名N4>----导入失败，数据错误");
-    QCOMPARE(logLines(window.get()), expected);
+    // The failures come first, counted, whatever their place among the rows taken.
+    QStringList failures{"第 4 行 <N2 名N2 >----导入失败，当前编号已存在", "第 3 行 < OLD名 OLD>----导入失败，当前编号已存在"};
+    QString headline = "失败 2 行：第 4 行、第 3 行";
+    if (isProducts(kind)) {
+        failures.prepend("第 8 行 <N4名N4>----导入失败，数据错误");
+        headline = "失败 3 行：第 8 行、第 4 行、第 3 行";
+    }
+    const QStringList successes{"第 5 行 <N2名N2>----导入成功", "第 2 行 <N1名N1>----导入成功", summary};
+    QCOMPARE(logLines(window.get()), QStringList{headline} + failures + successes);
+    window->findChild<QCheckBox *>("ZhiKanShiBai")->setChecked(true);
+    QCOMPARE(logLines(window.get()), QStringList{headline} + failures);
+    window->findChild<QCheckBox *>("ZhiKanShiBai")->setChecked(false);
     QCOMPARE(m_messages->texts(), (QStringList{kind.confirmation, summary}));
     QCOMPARE(window->findChild<QStatusBar *>("StatusBar1")->currentMessage(), summary);
     QStringList left{" OLD", "N2 ", "N3", ""};
@@ -446,9 +464,9 @@ void tst_Import::nothingHalfImported_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<bool>("cancel");
     QTest::newRow("products, failure at the third row") << "THChanPinXinXiDaoRu" << false;
-    QTest::newRow("products, cancelled") << "THChanPinXinXiDaoRu" << true;
+    QTest::newRow("products, cancelled before the first row") << "THChanPinXinXiDaoRu" << true;
     QTest::newRow("members, failure at the third row") << "THKehuHuiYuanDaoRu" << false;
-    QTest::newRow("members, cancelled while hashing") << "THKehuHuiYuanDaoRu" << true;
+    QTest::newRow("members, cancelled while storing passwords") << "THKehuHuiYuanDaoRu" << true;
 }
 
 void tst_Import::nothingHalfImported()
@@ -458,33 +476,44 @@ void tst_Import::nothingHalfImported()
     const ImportKind &kind = kindNamed(className);
     auto window = openWindow(kind);
     stage(window.get(), {sampleRow(kind, "N1"), sampleRow(kind, "N2"), sampleRow(kind, "N3"), sampleRow(kind, "N4")});
-    if (cancel) {
-        connect(window->findChild<QProgressBar *>("JinDu"), &QProgressBar::valueChanged, window.get(),
-                [&window] { window->findChild<QPushButton *>("QuXiao")->click(); });
-    } else {
+    auto *cancelButton = window->findChild<QPushButton *>("QuXiao");
+    const bool whileRunning = cancel && !isProducts(kind);
+    if (whileRunning) {
+        window->setStoredPassword([](const QString &) {
+            QThread::msleep(300);
+            return PasswordHash::initialMarker();
+        });
+        connect(window->findChild<QProgressBar *>("JinDu"), &QProgressBar::valueChanged, cancelButton,
+                &QPushButton::click);
+    } else if (!cancel) {
         for (const QString &statement : failingTrigger(kind)) {
             QSqlQuery ddl(m_fixture->shop());
             QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
         }
     }
     window->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
-    runChecked(window.get());
+    m_messages->clear();
+    m_messages->queueAnswer(true);
+    QTest::mouseClick(window->findChild<QPushButton *>("XuanZeDaoRu"), Qt::LeftButton);
+    if (cancel && !whileRunning)
+        cancelButton->click();
+    QTRY_VERIFY(!window->isRunning());
 
     QCOMPARE(count(kind), 0);
     QCOMPARE(listedNumbers(window.get()), (QStringList{"N1", "N2", "N3", "N4"}));
     const QString counts = "合计导入数量: 4  条，导入成功:  0 条，导入失败: 4 条";
-    const QStringList lines = logLines(window.get());
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.first().startsWith(cancel ? "导入已取消，没有导入任何数据" : "导入未完成，已全部撤销，没有导入任何数据"),
-             qPrintable(lines.first()));
-    QCOMPARE(lines.last(), "批量导入完成，" + counts);
+    // The end message says why nothing came in, in the shop's words, never the database's.
+    const QString said = cancel ? "导入已取消，没有导入任何数据"
+                                : "导入未完成，已全部撤销，没有导入任何数据：第 3 行 <N2名N2> 数据库拒绝写入";
+    QCOMPARE(logLines(window.get()), QStringList{said});
+    QCOMPARE(m_messages->texts().last(), said);
     QCOMPARE(m_fixture->value("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB").toInt(), 1);
     QCOMPARE(m_fixture->value("SELECT JL_ChuLiJieGuo FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ShuoMing=?", {counts})
                  .toString(),
              "操作失败");
 }
 
-void tst_Import::membersGetTheirNameAsHashedPassword()
+void tst_Import::membersGetTheirNameAsInitialPassword()
 {
     const ImportKind &kind = ImportKinds::members();
     auto window = openWindow(kind);
@@ -492,21 +521,45 @@ void tst_Import::membersGetTheirNameAsHashedPassword()
     Cells row = sampleRow(kind, "M'1");
     row[1] = payload;
     row[3] = 13800001111.0;   // 电话 as a number
-    stage(window.get(), {row});
-    list(window.get())->item(0, 0)->setCheckState(Qt::Checked);
+    row[12] = QDate(2024, 3, 1);  // 说明 as a date cell
+    stage(window.get(), {row, sampleRow(kind, "M2")});
+    window->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
     runChecked(window.get());
 
     QSqlQuery stored(m_fixture->shop());
-    QVERIFY(stored.exec("SELECT KH_BianHao, KH_KaHao, KH_MingCheng, KH_MiMa, KH_DianHua FROM KHZL_KeHuZiLiaoXiangXi_SJB"));
+    QVERIFY(stored.exec("SELECT KH_BianHao, KH_KaHao, KH_MingCheng, KH_MiMa, KH_DianHua, KH_ShuoMing "
+                        "FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = 'M''1'"));
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toString(), "M'1");
     QCOMPARE(stored.value(1).toString(), "M'1");
     QCOMPARE(stored.value(2).toString(), payload);
-    QVERIFY(stored.value(3).toString() != payload);
-    QVERIFY(PasswordHash::verify(stored.value(3).toString(), payload));
+    QCOMPARE(stored.value(3).toString(), PasswordHash::initialMarker());
     QCOMPARE(stored.value(4).toString(), "13800001111");
+    QCOMPARE(stored.value(5).toString(), "2024-03-01");
+    const auto password = [this](const QString &number) {
+        return m_fixture->value("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?", {number}).toString();
+    };
 
-    // The member changes the password, giving the name as the old one.
+    // A wrong password is refused and leaves the marker; the name passes and a real hash replaces it.
+    const auto confirmed = [](const QString &typed) {
+        THMiMaYanZheng check;
+        check.GongNeng = "客户";
+        check.BianHao = "M'1";
+        check.BiaoTi = "请输入会员密码";
+        check.show();
+        check.findChild<QLineEdit *>("EMiMa")->setText(typed);
+        QTest::keyClick(check.findChild<QLineEdit *>("EMiMa"), Qt::Key_Return);
+        return session().YanZheng == "1";
+    };
+    m_messages->clear();
+    QVERIFY(!confirmed("O'Neil"));
+    QCOMPARE(m_messages->lastText(), "密码错误，请从新输入");
+    QCOMPARE(password("M'1"), PasswordHash::initialMarker());
+    QVERIFY(confirmed(payload));
+    QVERIFY(!PasswordHash::isInitial(password("M'1")));
+    QVERIFY(PasswordHash::verify(password("M'1"), payload));
+
+    // The password window tells a marked member; changing the password clears the marker.
     std::unique_ptr<QWidget> passwords(WindowOpening::create("THHuiYuanMiMaGuanLi", {}, nullptr));
     passwords->show();
     const auto type = [&passwords](const char *name, const QString &text) {
@@ -515,9 +568,15 @@ void tst_Import::membersGetTheirNameAsHashedPassword()
     const auto press = [&passwords](const char *name) {
         QTest::mouseClick(passwords->findChild<QPushButton *>(name), Qt::LeftButton);
     };
+    auto *initial = passwords->findChild<QLabel *>("LChuShiMiMa");
     type("ESouSuo", "M'1");
     press("BChaXun");
-    type("EYanZheng2", payload);
+    QVERIFY(initial->isHidden());
+    type("ESouSuo", "M2");
+    press("BChaXun");
+    QVERIFY(!initial->isHidden());
+    QCOMPARE(initial->text(), "初始密码");
+    type("EYanZheng2", "名M2");
     press("BYanZheng2");
     QVERIFY(passwords->findChild<QPushButton *>("BQueDing2")->isEnabled());
     type("EGuanLiMiMa2", "new");
@@ -525,6 +584,63 @@ void tst_Import::membersGetTheirNameAsHashedPassword()
     m_messages->queueAnswer(true);
     press("BQueDing2");
     QCOMPARE(m_messages->lastText(), "会员密码修改成功");
+    QVERIFY(PasswordHash::verify(password("M2"), "new"));
+}
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A run slowed down on its own thread (a password hash per member, as imports
+// once computed): the panel repaints, the progress moves and "取消" rolls back.
+void tst_Import::slowRunKeepsTheWindowAliveAndCancelsWithinASecond()
+{
+    const ImportKind &kind = ImportKinds::members();
+    auto window = openWindow(kind);
+    QList<Cells> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows << sampleRow(kind, QString("N%1").arg(i));
+    stage(window.get(), rows);
+    window->setStoredPassword([](const QString &) {
+        QThread::msleep(50);
+        return PasswordHash::initialMarker();
+    });
+    auto *progress = window->findChild<QProgressBar *>("JinDu");
+    PaintCounter painted;
+    progress->installEventFilter(&painted);
+    window->findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+    m_messages->queueAnswer(true);
+    QTest::mouseClick(window->findChild<QPushButton *>("XuanZeDaoRu"), Qt::LeftButton);
+
+    QTRY_VERIFY(progress->value() >= 10);
+    const int paintsBefore = painted.paints;
+    const int valueBefore = progress->value();
+    QTRY_VERIFY(progress->value() > valueBefore && painted.paints > paintsBefore);
+    QVERIFY(window->isRunning());
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->findChild<QPushButton *>("QuXiao"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 1000);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(count(kind), 0);
+    QCOMPARE(logLines(window.get()), QStringList{"导入已取消，没有导入任何数据"});
+    QCOMPARE(list(window.get())->rowCount(), 200);
 }
 
 void tst_Import::functionsNeedTheirPermission()

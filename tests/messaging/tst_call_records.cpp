@@ -417,7 +417,8 @@ void tst_CallRecords::exportAndPrint()
     const XlsxContent sheet = readXlsx(folder.filePath("calls.xlsx"));
     QCOMPARE(sheet.rows.value(0), (QStringList{"类型", "通话号码", "通话时间", "重要等级", "业务事项", "摘要", "处理说明",
                                                "处理", "录音", "登记日期"}));
-    QCOMPARE(sheet.rows.value(2), (QStringList{"拨入", "1", "2026年12月14日 10点00分", "普通事务", "事项1", "摘要1", "已回",
+    // The phone module's time is a date cell: a spreadsheet shows it in its own date form.
+    QCOMPARE(sheet.rows.value(2), (QStringList{"拨入", "1", "2026-12-14 10:00:00", "普通事务", "事项1", "摘要1", "已回",
                                                "处理完成", "√", "2026-12-14"}));
     QCOMPARE(sheet.rows.size(), 2);
 

@@ -103,6 +103,8 @@ private Q_SLOTS:
     void thirdFailureThenTheNextPressEndsTheProgram();
     void sameNameLogsInTheFirstMatchingRow_data();
     void sameNameLogsInTheFirstMatchingRow();
+    void initialPasswordIsReplacedAtTheFirstLogin_data();
+    void initialPasswordIsReplacedAtTheFirstLogin();
     void enterMovesOnAndLogsInFromThePassword();
     void lockAndLoginAsAnotherUserReplacesTheState();
     void lockKeepsTheButtonColumnInPlace();
@@ -210,6 +212,33 @@ void tst_Login::sameNameLogsInTheFirstMatchingRow()
     rig.addEmployee("YG003", "张三", secondPassword);
     rig.attempt("张三", typed);
     QCOMPARE(session().CaoZuoYuanID, employeeId);
+}
+
+void tst_Login::initialPasswordIsReplacedAtTheFirstLogin_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::newRow("the name") << "WangWu" << true;
+    QTest::newRow("another text") << "wangwu" << false;
+}
+
+void tst_Login::initialPasswordIsReplacedAtTheFirstLogin()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, loggedIn);
+    LoginRig rig;
+    rig.fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_MiMa) VALUES(?,?,?)",
+                     {"YG004", "WangWu", PasswordHash::initialMarker()});
+    rig.attempt("WangWu", typed);
+    QCOMPARE(session().CaoZuoYuanID, loggedIn ? "YG004" : "");
+    const QString stored =
+        rig.fixture.value("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID='YG004'").toString();
+    if (!loggedIn) {
+        QCOMPARE(stored, PasswordHash::initialMarker());
+        return;
+    }
+    QVERIFY(!PasswordHash::isInitial(stored));
+    QVERIFY(PasswordHash::verify(stored, "WangWu"));
 }
 
 void tst_Login::enterMovesOnAndLogsInFromThePassword()

@@ -34,6 +34,11 @@ void tst_PasswordWindow::addPeople(const ShopFixture &fixture)
                  {"QH000001", PasswordHash::hash("member pw")});
     fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_MiMa) VALUES(?,?,?)",
                  {"YG002", "张三", PasswordHash::hash("staff pw")});
+    // Imported: the initial password is the name.
+    fixture.exec("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_MiMa) VALUES(?,?,?)",
+                 {"QH000002", "LiSi", PasswordHash::initialMarker()});
+    fixture.exec("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,YG_MiMa) VALUES(?,?,?)",
+                 {"YG003", "WangWu", PasswordHash::initialMarker()});
 }
 
 void tst_PasswordWindow::checks_data()
@@ -49,6 +54,11 @@ void tst_PasswordWindow::checks_data()
     QTest::newRow("employee, wrong password") << "操作员" << "YG002" << "member pw" << "密码错误，请从新输入" << "";
     QTest::newRow("employee number as member") << "客户" << "YG002" << "staff pw" << "密码错误，请从新输入" << "";
     QTest::newRow("empty password") << "客户" << "QH000001" << "" << "请输入密码" << "";
+    QTest::newRow("initial member password: the name") << "客户" << "QH000002" << "LiSi" << "" << "1";
+    QTest::newRow("initial employee password: the name") << "操作员" << "YG003" << "WangWu" << "" << "1";
+    QTest::newRow("initial password, another text") << "客户" << "QH000002" << "LiSi " << "密码错误，请从新输入" << "";
+    QTest::newRow("initial password, the marker itself") << "客户" << "QH000002" << PasswordHash::initialMarker()
+                                                         << "密码错误，请从新输入" << "";
 }
 
 void tst_PasswordWindow::checks()
@@ -78,6 +88,14 @@ void tst_PasswordWindow::checks()
     QCOMPARE(window.isVisible(), result.isEmpty());
     if (!message.isEmpty())
         QVERIFY(window.findChild<QLineEdit *>("EMiMa")->text().isEmpty());
+    // A check that passes an initial password stores a real hash of it; a failed one leaves the marker.
+    const QString stored = kind == "客户"
+                               ? fixture.value("SELECT KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?", {id}).toString()
+                               : fixture.value("SELECT YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID=?", {id}).toString();
+    const bool wasInitial = id == "QH000002" || id == "YG003";
+    QCOMPARE(PasswordHash::isInitial(stored), wasInitial && result.isEmpty());
+    if (wasInitial && !result.isEmpty())
+        QVERIFY(PasswordHash::verify(stored, typed));
 }
 
 void tst_PasswordWindow::abandoningAfterAnEarlierSuccessDoesNotConfirm()
