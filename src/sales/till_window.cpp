@@ -58,11 +58,6 @@ QPushButton *button(const QString &text, const QString &name)
     return b;
 }
 
-Money cellMoney(const DocumentGrid *grid, int row, int column)
-{
-    return Money::parse(grid->cell(row, column).trimmed()).value_or(Money());
-}
-
 } // namespace
 
 TillWindow::TillWindow(const Texts &texts, QWidget *parent)
@@ -73,7 +68,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     // Down from the product box reaches the lines; Tab passes them by.
     grid()->setTabKeyNavigation(false);
     grid()->setFocusPolicy(Qt::ClickFocus);
-    grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
+    grid()->setColumnTitle(DocumentGrid::DescriptionColumn, QStringLiteral("折扣"));
     m_member = new MemberPanel;
     m_member->setRemarkShown(true);
     sidePanel()->insertWidget(0, m_member);
@@ -99,6 +94,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
     if (texts.direction == Till::Direction::Sale)
         m_display = CustomerDisplay::forThisTill();
+    feedDisplay();
     addGridAction(QStringLiteral("删除"), QStringLiteral("ShanChu"), QStringLiteral("是否删除当前产品"), [this] {
         grid()->removeLine(grid()->currentRow());
         finder()->searchBox()->setFocus();
@@ -118,6 +114,16 @@ void TillWindow::showWholeLines()
         width += widths[column];
     }
     grid()->setMinimumWidth(width);
+}
+
+void TillWindow::feedDisplay()
+{
+    if (!m_display)
+        return;
+    m_display->followNewTill();
+    connect(grid(), &DocumentGrid::lineAdded, m_display, [this](int row) { m_display->insertLine(row, lineAt(row)); });
+    connect(grid(), &DocumentGrid::lineRemoved, m_display, &CustomerDisplay::removeLine);
+    connect(grid(), &DocumentGrid::linesCleared, m_display, &CustomerDisplay::clearLines);
 }
 
 QLabel *TillWindow::figure(const QString &name, const QString &text)
@@ -275,27 +281,48 @@ Till::Document TillWindow::document() const
     d.memo = m_memo->toPlainText().trimmed();
     d.operatorId = session().operatorId();
     d.operatorName = session().CaoZuoYuan;
-    for (int row = 0; row < grid()->rowCount(); ++row) {
-        if (!grid()->isFilled(row))
-            continue;
-        d.lines << Till::Line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
-                              grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
-                              cellMoney(grid(), row, DocumentGrid::QuantityColumn),
-                              cellMoney(grid(), row, DocumentGrid::PriceColumn),
-                              cellMoney(grid(), row, DocumentGrid::DescriptionColumn)};
+    for (int row = 0; row < grid()->lines()->lineEnd(); ++row) {
+        if (grid()->isFilled(row))
+            d.lines << lineAt(row);
     }
     completeDocument(d);
     return d;
 }
 
+Till::Line TillWindow::lineAt(int row) const
+{
+    const DocumentLines::Figures &figures = grid()->lines()->figures(row);
+    return Till::Line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
+                      grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
+                      grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
+                      grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
+                      figures.quantity,
+                      figures.price,
+                      figures.discount};
+}
+
+bool TillWindow::hasLines() const
+{
+    return grid()->lines()->lineEnd() > 0;
+}
+
+Till::Totals TillWindow::currentTotals() const
+{
+    const DocumentTotals sums = grid()->sums().value_or(DocumentTotals());
+    Till::Totals t;
+    t.quantity = sums.quantity;
+    t.amount = sums.amount;
+    t.discount = grid()->lines()->discountSum();
+    t.payable = t.amount - t.discount;
+    t.points = Till::wholePoints(t.payable);
+    return t;
+}
+
 void TillWindow::SW_TongJiJine()
 {
-    const Till::Document d = document();
-    const Till::Totals t = d.totals();
+    const Till::Totals t = currentTotals();
     if (m_display)
-        m_display->showLines(d.lines, t);
+        m_display->showTotals(t);
     m_quantity->setText(t.quantity.toWholeString());
     m_amount->setText(t.amount.toString());
     m_discount->setText(t.discount.toString());

@@ -3,25 +3,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-namespace {
-
-// "%10.2f": right-aligned in ten characters, as the amount column shows it.
-QString padded(Money amount)
-{
-    return amount.toString().rightJustified(10, QLatin1Char(' '));
-}
-
-} // namespace
-
 DocumentGrid::DocumentGrid(const QString &priceTitle, const QString &amountTitle, const QSet<int> &editableColumns,
                            QWidget *parent)
-    : QTableWidget(StartLines, 10, parent)
+    : QTableView(parent)
     , m_editable(editableColumns)
 {
     setObjectName(QStringLiteral("StringGrid1"));
-    setHorizontalHeaderLabels({QString(), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格"),
-                               QStringLiteral("单位"), QStringLiteral("数量"), priceTitle, amountTitle,
-                               QStringLiteral("说明"), QStringLiteral("类型")});
+    m_lines = new DocumentLines({QString(), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("规格"),
+                                 QStringLiteral("单位"), QStringLiteral("数量"), priceTitle, amountTitle,
+                                 QStringLiteral("说明"), QStringLiteral("类型")},
+                                editableColumns, StartLines, this);
+    setModel(m_lines);
     const QList<int> widths{0, 118, 158, 58, 58, 88, 88, 88, 200, 0};
     for (int column = 0; column < widths.size(); ++column) {
         setColumnHidden(column, widths.at(column) == 0);
@@ -33,102 +25,60 @@ DocumentGrid::DocumentGrid(const QString &priceTitle, const QString &amountTitle
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
-    for (int row = 0; row < rowCount(); ++row)
-        for (int column = 0; column < columnCount(); ++column)
-            setCell(row, column, {});
-    connect(this, &QTableWidget::itemChanged, this, &DocumentGrid::cellChanged);
-    connect(this, &QTableWidget::currentCellChanged, this, [this] { m_typedOver = nullptr; });
+    // A cell the user edited: its line's figures are recounted, the totals follow.
+    connect(m_lines, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!m_updating)
+            Q_EMIT linesChanged();
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { m_typedOver = QModelIndex(); });
 }
 
 void DocumentGrid::setDigitsOnly()
 {
     m_digitsOnly = true;
+    m_lines->setEditorsShut(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-QString DocumentGrid::cell(int row, int column) const
+void DocumentGrid::setColumnTitle(int column, const QString &title)
 {
-    const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    m_lines->setHeaderData(column, Qt::Horizontal, title);
 }
 
-void DocumentGrid::setCell(int row, int column, const QString &text)
+void DocumentGrid::setCurrentCell(int row, int column)
 {
-    QTableWidgetItem *it = item(row, column);
-    if (!it) {
-        it = new QTableWidgetItem;
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (m_editable.contains(column) && !m_digitsOnly)
-            flags |= Qt::ItemIsEditable;
-        it->setFlags(flags);
-        if (column >= QuantityColumn && column <= AmountColumn)
-            it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const bool wasUpdating = m_updating;
-        m_updating = true;
-        setItem(row, column, it);
-        m_updating = wasUpdating;
-    }
-    it->setText(text);
-    if (column == CodeColumn)
-        codeChanged(row);
-}
-
-void DocumentGrid::codeChanged(int row)
-{
-    if (!cell(row, CodeColumn).trimmed().isEmpty()) {
-        m_lineEnd = std::max(m_lineEnd, row + 1);
-        return;
-    }
-    while (m_lineEnd > 0 && cell(m_lineEnd - 1, CodeColumn).trimmed().isEmpty())
-        --m_lineEnd;
-}
-
-int DocumentGrid::rowOfCode(const QString &code) const
-{
-    for (int row = 0; row < m_lineEnd; ++row) {
-        if (cell(row, CodeColumn).trimmed() == code)
-            return row;
-    }
-    return -1;
-}
-
-int DocumentGrid::firstFreeRow()
-{
-    const int row = rowOfCode(QString());
-    if (row >= 0)
-        return row;
-    if (m_lineEnd < rowCount())
-        return m_lineEnd;
-    const int added = rowCount();
-    setRowCount(added + 1);
-    for (int column = 0; column < columnCount(); ++column)
-        setCell(added, column, {});
-    return added;
+    setCurrentIndex(m_lines->index(row, column));
 }
 
 void DocumentGrid::putLine(int row, const ProductForLine &product, Quantity quantity, Money price)
 {
+    DocumentLines::Texts texts;
+    texts[CodeColumn] = product.code;
+    texts[NameColumn] = product.name;
+    texts[SizeColumn] = product.size;
+    texts[UnitColumn] = product.unit;
+    texts[QuantityColumn] = quantity.toString().endsWith(QLatin1String(".00")) ? quantity.toWholeString()
+                                                                               : quantity.toString();
+    texts[PriceColumn] = price.toString();
+    texts[DescriptionColumn] = product.description;
     m_updating = true;
-    setCell(row, CodeColumn, product.code);
-    setCell(row, NameColumn, product.name);
-    setCell(row, SizeColumn, product.size);
-    setCell(row, UnitColumn, product.unit);
-    setCell(row, QuantityColumn, quantity.toString().endsWith(QLatin1String(".00")) ? quantity.toWholeString()
-                                                                              : quantity.toString());
-    setCell(row, PriceColumn, price.toString());
-    setCell(row, DescriptionColumn, product.description);
-    // A line marked before (a recalled sale's changed price) leaves no colour behind.
-    for (int column = 0; column < columnCount(); ++column)
-        item(row, column)->setData(Qt::ForegroundRole, QVariant());
-    recomputeAmount(row);
+    m_lines->putLine(row, texts);
     m_updating = false;
+    Q_EMIT lineAdded(row);
     Q_EMIT linesChanged();
+}
+
+void DocumentGrid::setLineColour(int row, const QColor &colour)
+{
+    m_updating = true;
+    m_lines->setForeground(row, colour);
+    m_updating = false;
 }
 
 void DocumentGrid::selectQuantity(int row)
 {
     setCurrentCell(row, QuantityColumn);
-    m_typedOver = nullptr;
+    m_typedOver = QModelIndex();
     setFocus();
 }
 
@@ -136,26 +86,21 @@ void DocumentGrid::removeLine(int row)
 {
     if (row < 0 || row >= rowCount())
         return;
+    const bool line = row < m_lines->lineEnd();
     m_updating = true;
-    const int end = m_lineEnd;
-    for (int line = row; line < end; ++line) {
-        for (int column = 0; column < columnCount(); ++column)
-            setCell(line, column, line + 1 < rowCount() ? cell(line + 1, column) : QString());
-        recomputeAmount(line);
-    }
+    m_lines->removeLine(row);
     m_updating = false;
+    if (line)
+        Q_EMIT lineRemoved(row);
     Q_EMIT linesChanged();
 }
 
 void DocumentGrid::clearLines()
 {
     m_updating = true;
-    setRowCount(StartLines);
-    for (int row = 0; row < rowCount(); ++row)
-        for (int column = 0; column < columnCount(); ++column)
-            setCell(row, column, {});
-    m_figures.fill(Figures(), StartLines);
+    m_lines->clearLines();
     m_updating = false;
+    Q_EMIT linesCleared();
     Q_EMIT linesChanged();
 }
 
@@ -165,41 +110,10 @@ bool DocumentGrid::isFilled(int row) const
            && !cell(row, PriceColumn).trimmed().isEmpty();
 }
 
-void DocumentGrid::recomputeAmount(int row)
-{
-    if (m_figures.size() < rowCount())
-        m_figures.resize(rowCount());
-    Figures &figures = m_figures[row];
-    figures = Figures();
-    if (!isFilled(row))
-        return;
-    const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
-    const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
-    if (!quantity || !price) {
-        figures.state = Figures::Bad;
-        return;
-    }
-    figures = {Figures::Valid, *quantity, lineAmount(*quantity, *price)};
-    setCell(row, AmountColumn, padded(figures.amount));
-}
-
-std::optional<DocumentTotals> DocumentGrid::sums() const
-{
-    DocumentTotals sum;
-    for (int row = 0; row < std::min<qsizetype>(m_lineEnd, m_figures.size()); ++row) {
-        const Figures &figures = m_figures.at(row);
-        if (figures.state == Figures::Bad)
-            return std::nullopt;
-        sum.quantity += figures.quantity;
-        sum.amount += figures.amount;
-    }
-    return sum;
-}
-
 DocumentGrid::Parsed DocumentGrid::parse() const
 {
     Parsed parsed;
-    for (int row = 0; row < m_lineEnd; ++row) {
+    for (int row = 0; row < m_lines->lineEnd(); ++row) {
         const QString code = cell(row, CodeColumn).trimmed();
         const std::optional<Money> quantity = Money::parse(cell(row, QuantityColumn));
         const std::optional<Money> price = Money::parse(cell(row, PriceColumn));
@@ -216,18 +130,6 @@ DocumentGrid::Parsed DocumentGrid::parse() const
     return parsed;
 }
 
-void DocumentGrid::cellChanged(QTableWidgetItem *changed)
-{
-    if (changed->column() == CodeColumn)
-        codeChanged(changed->row());
-    if (m_updating || changed->column() == AmountColumn)
-        return;
-    m_updating = true;
-    recomputeAmount(changed->row());
-    m_updating = false;
-    Q_EMIT linesChanged();
-}
-
 void DocumentGrid::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -235,7 +137,7 @@ void DocumentGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!m_digitsOnly) {
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         return;
     }
     const QString text = event->text();
@@ -245,14 +147,15 @@ void DocumentGrid::keyPressEvent(QKeyEvent *event)
     }
     // Navigation still works; every other key is discarded.
     if (text.isEmpty() && event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
 }
 
 void DocumentGrid::typeDigit(const QString &digit)
 {
-    QTableWidgetItem *target = currentItem();
-    if (!target || cell(target->row(), CodeColumn).trimmed().isEmpty())
+    const QModelIndex target = currentIndex();
+    if (!target.isValid() || cell(target.row(), CodeColumn).trimmed().isEmpty())
         return;
-    target->setText(target == m_typedOver ? target->text() + digit : digit);
+    const QString before = cell(target.row(), target.column());
+    m_lines->setText(target.row(), target.column(), target == m_typedOver ? before + digit : digit);
     m_typedOver = target;
 }
