@@ -64,7 +64,6 @@ public:
     std::optional<DocumentTotals> sums() const;
     Money discountSum() const { return m_discount; }
 
-private:
     struct Line
     {
         Texts texts;
@@ -73,6 +72,7 @@ private:
         bool coloured = false;
     };
 
+private:
     void recount(int row);
     void account(const Figures &figures, int sign);
     void indexCode(int row, const QString &before);
@@ -94,3 +94,6 @@ private:
     Money m_discount;
     int m_bad = 0;
 };
+
+// A line moves in memory as its bytes do: lines past the first ones grow the list cheaply.
+Q_DECLARE_TYPEINFO(DocumentLines::Line, Q_RELOCATABLE_TYPE);
