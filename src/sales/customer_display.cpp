@@ -153,20 +153,25 @@ QString CustomerDisplay::screenName() const
 
 void CustomerDisplay::insertLine(int row, const Till::Line &line)
 {
-    m_till.insert(std::clamp<qsizetype>(row, 0, m_till.size()), line);
+    const qsizetype at = std::clamp<qsizetype>(row, 0, m_till.size());
+    m_till.insert(at, line);
+    m_changedFrom = std::min(m_changedFrom, at);
     schedule();
 }
 
 void CustomerDisplay::removeLine(int row)
 {
-    if (row >= 0 && row < m_till.size())
-        m_till.removeAt(row);
+    if (row < 0 || row >= m_till.size())
+        return;
+    m_till.removeAt(row);
+    m_changedFrom = std::min<qsizetype>(m_changedFrom, row);
     schedule();
 }
 
 void CustomerDisplay::clearLines()
 {
     m_till.clear();
+    m_changedFrom = 0;
     schedule();
 }
 
@@ -190,12 +195,12 @@ void CustomerDisplay::refresh()
 {
     m_refresh.stop();
     if (std::exchange(m_pending, false))
-        applyLines(m_till, m_totals);
+        applyLines(m_till, m_totals, std::exchange(m_changedFrom, m_till.size()));
 }
 
 // Only what differs from the rows shown changes: a scan appends a row, a
 // removal takes one out.
-void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Totals &totals)
+void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Totals &totals, qsizetype changedFrom)
 {
     if (m_settled) {
         m_settled = false;
@@ -204,7 +209,7 @@ void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Tot
         m_paid->clear();
         m_change->clear();
     }
-    qsizetype front = 0;
+    qsizetype front = std::min({changedFrom, lines.size(), m_shown.size()});
     while (front < lines.size() && front < m_shown.size() && sameLine(lines.at(front), m_shown.at(front)))
         ++front;
     qsizetype back = 0;

@@ -31,7 +31,7 @@ public:
     static CustomerDisplay *forThisTill();
 
     // A till window that starts follows from no lines; what is shown stays until they change.
-    void followNewTill() { m_till.clear(); }
+    void followNewTill() { m_till.clear(); m_changedFrom = 0; }
     // The till's lines as they change, one at a time, and its totals after each change.
     void insertLine(int row, const Till::Line &line);
     void removeLine(int row);
@@ -49,7 +49,8 @@ private:
     void follow(QScreen *removed = nullptr);
     void schedule();
     void refresh();
-    void applyLines(const QList<Till::Line> &lines, const Till::Totals &totals);
+    // Rows before changedFrom are known to be as shown.
+    void applyLines(const QList<Till::Line> &lines, const Till::Totals &totals, qsizetype changedFrom);
     void setRow(int row, const Till::Line &line);
     void setFigures(const Till::Totals &totals);
     void setMessage(const QString &text);
@@ -69,6 +70,8 @@ private:
     QList<Till::Line> m_till;
     Till::Totals m_totals;
     bool m_pending = false;
+    // The first row the till changed since the last refresh.
+    qsizetype m_changedFrom = 0;
     bool m_settled = false;
     QTimer m_refresh;
     QTimer m_thanks;
