@@ -191,7 +191,8 @@ void measurePosting(const QString &engine)
     TextFormats::setClock({});
 }
 
-void measureLookup(const QString &engine)
+// Returns the indexed SELECT's median, the measure of a scan in the window.
+double measureLookup(const QString &engine)
 {
     PreparedStatements raw{{QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,"
                                            "CP_XiaoShouJia,CP_ShuLiang,CP_ShuoMing,CP_PiFaJia FROM "
@@ -209,6 +210,7 @@ void measureLookup(const QString &engine)
         });
     printRow(engine, QStringLiteral("(b) engine: indexed SELECT by code"), indexed, 0);
     printRow(engine, QStringLiteral("StockDocuments::productByCode (vs b)"), found, indexed);
+    return indexed;
 }
 
 double median(std::vector<double> samples)
@@ -220,7 +222,7 @@ double median(std::vector<double> samples)
 // Code + Enter in EChanXun until the line, its member discount and the totals
 // are set, and until the window has painted them; each sale starts from an
 // empty grid, as after a settled sale.
-void measureWindow(const QString &engine)
+void measureWindow(const QString &engine, double indexed)
 {
     THChanPinXiaoShouGuanLi window;
     window.loadNow();
@@ -258,8 +260,8 @@ void measureWindow(const QString &engine)
                 last.push_back(painted.back());
         }
     }
-    printRow(engine, QStringLiteral("window: Enter to line and totals set"), median(handled), 0);
-    printRow(engine, QStringLiteral("window: Enter to line and totals painted"), median(painted), 0);
+    printRow(engine, QStringLiteral("window: to line and totals set (vs b)"), median(handled), indexed);
+    printRow(engine, QStringLiteral("window: to line and totals painted (vs b)"), median(painted), indexed);
     printRow(engine, QStringLiteral("window: 1st line of a sale, painted"), median(first), 0);
     printRow(engine, QStringLiteral("window: 50th line of a sale (vs 1st)"), median(last), median(first));
 }
@@ -538,8 +540,7 @@ int main(int argc, char *argv[])
     onBothEngines(databases, fill, [](const QString &engine, DatabaseKind kind) {
         QTextStream(stdout) << engine << ": " << durability(kind) << Qt::endl;
         measurePosting(engine);
-        measureLookup(engine);
-        measureWindow(engine);
+        measureWindow(engine, measureLookup(engine));
         measureLabels(engine);
         measureHeldSales(engine);
         measureReturns(engine);
