@@ -52,11 +52,7 @@ const QString EmployeeName = QStringLiteral("管理员");
 
 bool fill(DatabaseKind kind)
 {
-    QSqlQuery query(shop());
-    return Sql::exec(query, QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,"
-                                           "YG_YeWuJinE) VALUES(?,?,?)"),
-                     {Employee, EmployeeName, QStringLiteral("0")})
-           && fillProducts(kind, Products);
+    return addEmployee(Employee, EmployeeName) && fillProducts(kind, Products);
 }
 
 double median(std::vector<double> samples)

@@ -42,15 +42,30 @@ const QString MemberName = QStringLiteral("王小丫");
 const QString Employee = QStringLiteral("YG001");
 const QString EmployeeName = QStringLiteral("管理员");
 
+// The statements a cash sale and a return both run, as the raw side prepares them.
+const QString SaleHeaderInsert = QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuYuanID,BD_YeWuID,"
+    "BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,"
+    "BD_ShouKuanZhangHu,BD_HeJiShuLiAng,BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,"
+    "BD_JieSuanQiXian,BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString StockUpdate = QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=ROUND(COALESCE(CP_ShuLiang,0)+?,2),"
+    "CP_ShiJian=? WHERE CP_BianHao=?");
+const QString LineInsert = QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,XX_ShuLiang,XX_DanJia,"
+    "XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,XX_BeiZhu,XX_ShiJian,XX_RiQi) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString StatisticsInsert = QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,TJ_KeHuID,TJ_LeiBieID,"
+    "TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,"
+    "TJ_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString LogInsert = QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,"
+    "JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) VALUES(?,?,?,?,?,?,?,?)");
+
 bool fill(DatabaseKind kind)
 {
     QSqlQuery query(shop());
     return Sql::exec(query, QStringLiteral("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(KH_BianHao,KH_MingCheng,KH_ShouJi) "
                                            "VALUES(?,?,?)"),
                      {Member, MemberName, QStringLiteral("13800000000")})
-           && Sql::exec(query, QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,"
-                                              "YG_YeWuJinE) VALUES(?,?,?)"),
-                        {Employee, EmployeeName, QStringLiteral("0")})
+           && addEmployee(Employee, EmployeeName)
            && fillProducts(kind, Products)
            && Sql::exec(query, QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ChengZhong=1, "
                                               "CP_ChengMa=CP_ID-%1 WHERE CP_ID>%1 AND CP_ID<=%2")
@@ -152,21 +167,11 @@ private:
         QStringLiteral("INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,"
                        "LS_JSMingCheng,LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,"
                        "LS_YueDu,LS_LRiQi,LS_ShiJian,LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuYuanID,BD_YeWuID,"
-                       "BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,"
-                       "BD_ShouKuanZhangHu,BD_HeJiShuLiAng,BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,"
-                       "BD_JieSuanQiXian,BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
-                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=ROUND(COALESCE(CP_ShuLiang,0)+?,2),"
-                       "CP_ShiJian=? WHERE CP_BianHao=?"),
-        QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,XX_ShuLiang,XX_DanJia,"
-                       "XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,XX_BeiZhu,XX_ShiJian,XX_RiQi) "
-                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,TJ_KeHuID,TJ_LeiBieID,"
-                       "TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,"
-                       "TJ_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,"
-                       "JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) VALUES(?,?,?,?,?,?,?,?)"),
+        SaleHeaderInsert,
+        StockUpdate,
+        LineInsert,
+        StatisticsInsert,
+        LogInsert,
     }};
 };
 
@@ -191,7 +196,8 @@ void measurePosting(const QString &engine)
     TextFormats::setClock({});
 }
 
-void measureLookup(const QString &engine)
+// Returns the indexed SELECT's median, the measure of a scan in the window.
+double measureLookup(const QString &engine)
 {
     PreparedStatements raw{{QStringLiteral("SELECT CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_JinHuoJia,"
                                            "CP_XiaoShouJia,CP_ShuLiang,CP_ShuoMing,CP_PiFaJia FROM "
@@ -209,6 +215,7 @@ void measureLookup(const QString &engine)
         });
     printRow(engine, QStringLiteral("(b) engine: indexed SELECT by code"), indexed, 0);
     printRow(engine, QStringLiteral("StockDocuments::productByCode (vs b)"), found, indexed);
+    return indexed;
 }
 
 double median(std::vector<double> samples)
@@ -220,7 +227,7 @@ double median(std::vector<double> samples)
 // Code + Enter in EChanXun until the line, its member discount and the totals
 // are set, and until the window has painted them; each sale starts from an
 // empty grid, as after a settled sale.
-void measureWindow(const QString &engine)
+void measureWindow(const QString &engine, double indexed)
 {
     THChanPinXiaoShouGuanLi window;
     window.loadNow();
@@ -258,8 +265,8 @@ void measureWindow(const QString &engine)
                 last.push_back(painted.back());
         }
     }
-    printRow(engine, QStringLiteral("window: Enter to line and totals set"), median(handled), 0);
-    printRow(engine, QStringLiteral("window: Enter to line and totals painted"), median(painted), 0);
+    printRow(engine, QStringLiteral("window: to line and totals set (vs b)"), median(handled), indexed);
+    printRow(engine, QStringLiteral("window: to line and totals painted (vs b)"), median(painted), indexed);
     printRow(engine, QStringLiteral("window: 1st line of a sale, painted"), median(first), 0);
     printRow(engine, QStringLiteral("window: 50th line of a sale (vs 1st)"), median(last), median(first));
 }
@@ -354,8 +361,7 @@ private:
                        "VALUES(?,?,?,?,?,?,?,?,?,?)"),
         QStringLiteral("INSERT INTO XSYW_GuaDanXiangXi_SJB(GX_BianHao,GX_ChanPinBianHao,GX_MingCheng,GX_ShuLiang,"
                        "GX_KeZhong,GX_TiaoMa,GX_DanJia,GX_SheKou,GX_HeJi) VALUES(?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,"
-                       "JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) VALUES(?,?,?,?,?,?,?,?)"),
+        LogInsert,
         QStringLiteral("DELETE FROM XSYW_GuaDan_SJB WHERE GD_BianHao=?"),
         QStringLiteral("SELECT GX_ChanPinBianHao,GX_MingCheng,GX_ShuLiang,GX_KeZhong,GX_TiaoMa,GX_DanJia,GX_SheKou,"
                        "GX_HeJi FROM XSYW_GuaDanXiangXi_SJB WHERE GX_BianHao=? ORDER BY GX_ID"),
@@ -466,22 +472,12 @@ private:
         QStringLiteral("INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,"
                        "LS_JSMingCheng,LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,"
                        "LS_YueDu,LS_LRiQi,LS_ShiJian,LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuYuanID,BD_YeWuID,"
-                       "BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,"
-                       "BD_ShouKuanZhangHu,BD_HeJiShuLiAng,BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,"
-                       "BD_JieSuanQiXian,BD_JiFen,BD_ShuoMing,BD_BeiZhu,BD_ShiJian,BD_RiQi) "
-                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        SaleHeaderInsert,
         QStringLiteral("UPDATE XSYW_KuCunBianDing_SJB SET BD_YuanDanHao=? WHERE BD_DanHao=?"),
-        QStringLiteral("UPDATE XSYW_ChanPinjiBenZiLiaoXiangXi_SJB SET CP_ShuLiang=ROUND(COALESCE(CP_ShuLiang,0)+?,2),"
-                       "CP_ShiJian=? WHERE CP_BianHao=?"),
-        QStringLiteral("INSERT INTO XSYW_ChanPinKuCunBianDingXiangXi_SJB(XX_DanHao,XX_BianHaoID,XX_ShuLiang,XX_DanJia,"
-                       "XX_HeJi,XX_SheKou,XX_ZhiBaoShiJian,XX_BaoXiuRiQi,XX_ShuoMing,XX_BeiZhu,XX_ShiJian,XX_RiQi) "
-                       "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO XSYW_ChanPinChuRuKuTongJi_SJB(TJ_DanHao,TJ_CaoZuoYuanID,TJ_KeHuID,TJ_LeiBieID,"
-                       "TJ_BianHao,TJ_ShuLiang,TJ_DanJia,TJ_HeJi,TJ_Nian,TJ_Yue,TJ_Ri,TJ_ShuoMing,TJ_BeiZhu,TJ_ShiJian,"
-                       "TJ_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoJiLu_SJB(JL_YuanGongID,JL_CaoZuoLeiBie,JL_CaoZuoQingKuang,"
-                       "JL_ChuLiJieGuo,JL_ShuoMing,JL_ShiJian,JL_RiQi,JL_BeiZhu) VALUES(?,?,?,?,?,?,?,?)"),
+        StockUpdate,
+        LineInsert,
+        StatisticsInsert,
+        LogInsert,
     }};
 };
 
@@ -538,8 +534,7 @@ int main(int argc, char *argv[])
     onBothEngines(databases, fill, [](const QString &engine, DatabaseKind kind) {
         QTextStream(stdout) << engine << ": " << durability(kind) << Qt::endl;
         measurePosting(engine);
-        measureLookup(engine);
-        measureWindow(engine);
+        measureWindow(engine, measureLookup(engine));
         measureLabels(engine);
         measureHeldSales(engine);
         measureReturns(engine);

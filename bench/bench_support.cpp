@@ -159,6 +159,14 @@ QString productCode(int i)
     return QStringLiteral("CP%1").arg(i, 6, 10, QLatin1Char('0'));
 }
 
+bool addEmployee(const QString &id, const QString &name)
+{
+    QSqlQuery query(shop());
+    return Sql::exec(query, QStringLiteral("INSERT INTO YGZL_YuanGongJibenXinXi_SJB(YG_YuanGongID,YG_XingMing,"
+                                           "YG_YeWuJinE) VALUES(?,?,?)"),
+                     {id, name, QStringLiteral("0")});
+}
+
 bool fillProducts(DatabaseKind kind, int count)
 {
     QSqlDatabase db = shop();

@@ -62,6 +62,8 @@ QString productCode(int i);
 // count products on Adata at 12.50 retail, 11.00 to members, 8.00 bought in;
 // every tenth at or under its stock limit. The tables are analysed after.
 bool fillProducts(DatabaseKind kind, int count);
+// An employee on Adata with no business yet.
+bool addEmployee(const QString &id, const QString &name);
 
 // The statements a posting runs, prepared once on Adata and run with bound
 // values in the engine's write transaction; a failing statement ends the

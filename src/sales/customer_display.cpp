@@ -151,13 +151,42 @@ QString CustomerDisplay::screenName() const
     return isVisible() && m_where != TillDevices::WindowDisplay ? screen()->name() : QString();
 }
 
-// Only what differs from the rows shown changes: a scan appends a row, a
-// removal takes one out.
-void CustomerDisplay::showLines(const QList<Till::Line> &lines, const Till::Totals &totals)
+void CustomerDisplay::insertLine(int row, const Till::Line &line)
 {
-    if (lines.isEmpty() && m_settled)
+    const qsizetype at = std::clamp<qsizetype>(row, 0, m_till.size());
+    m_till.insert(at, line);
+    m_changedFrom = std::min(m_changedFrom, at);
+    schedule();
+}
+
+void CustomerDisplay::removeLine(int row)
+{
+    if (row < 0 || row >= m_till.size())
         return;
-    m_pending = std::pair{lines, totals};
+    m_till.removeAt(row);
+    m_changedFrom = std::min<qsizetype>(m_changedFrom, row);
+    schedule();
+}
+
+void CustomerDisplay::clearLines()
+{
+    m_till.clear();
+    m_changedFrom = 0;
+    schedule();
+}
+
+void CustomerDisplay::showTotals(const Till::Totals &totals)
+{
+    m_totals = totals;
+    schedule();
+}
+
+// The thanks stay up while the till empties for the next sale.
+void CustomerDisplay::schedule()
+{
+    if (m_till.isEmpty() && m_settled)
+        return;
+    m_pending = true;
     if (!m_refresh.isActive())
         m_refresh.start();
 }
@@ -165,11 +194,13 @@ void CustomerDisplay::showLines(const QList<Till::Line> &lines, const Till::Tota
 void CustomerDisplay::refresh()
 {
     m_refresh.stop();
-    if (const auto pending = std::exchange(m_pending, std::nullopt))
-        applyLines(pending->first, pending->second);
+    if (std::exchange(m_pending, false))
+        applyLines(m_till, m_totals, std::exchange(m_changedFrom, m_till.size()));
 }
 
-void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Totals &totals)
+// Only what differs from the rows shown changes: a scan appends a row, a
+// removal takes one out.
+void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Totals &totals, qsizetype changedFrom)
 {
     if (m_settled) {
         m_settled = false;
@@ -178,7 +209,7 @@ void CustomerDisplay::applyLines(const QList<Till::Line> &lines, const Till::Tot
         m_paid->clear();
         m_change->clear();
     }
-    qsizetype front = 0;
+    qsizetype front = std::min({changedFrom, lines.size(), m_shown.size()});
     while (front < lines.size() && front < m_shown.size() && sameLine(lines.at(front), m_shown.at(front)))
         ++front;
     qsizetype back = 0;
@@ -237,7 +268,7 @@ void CustomerDisplay::showSettlement(const QString &payment, Money paid, Money c
 
 void CustomerDisplay::showWelcome()
 {
-    m_pending.reset();
+    m_pending = false;
     m_refresh.stop();
     m_settled = false;
     m_thanks.stop();

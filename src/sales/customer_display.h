@@ -30,7 +30,13 @@ public:
     // nullptr (and none shown) when the till has none.
     static CustomerDisplay *forThisTill();
 
-    void showLines(const QList<Till::Line> &lines, const Till::Totals &totals);
+    // A till window that starts follows from no lines; what is shown stays until they change.
+    void followNewTill() { m_till.clear(); m_changedFrom = 0; }
+    // The till's lines as they change, one at a time, and its totals after each change.
+    void insertLine(int row, const Till::Line &line);
+    void removeLine(int row);
+    void clearLines();
+    void showTotals(const Till::Totals &totals);
     void showSettlement(const QString &payment, Money paid, Money change);
     void showWelcome();
 
@@ -41,8 +47,10 @@ private:
     CustomerDisplay();
     void configure(const QString &where, int thanksSeconds);
     void follow(QScreen *removed = nullptr);
+    void schedule();
     void refresh();
-    void applyLines(const QList<Till::Line> &lines, const Till::Totals &totals);
+    // Rows before changedFrom are known to be as shown.
+    void applyLines(const QList<Till::Line> &lines, const Till::Totals &totals, qsizetype changedFrom);
     void setRow(int row, const Till::Line &line);
     void setFigures(const Till::Totals &totals);
     void setMessage(const QString &text);
@@ -58,7 +66,12 @@ private:
     QLabel *m_change = nullptr;
     QLabel *m_message = nullptr;
     QList<Till::Line> m_shown;
-    std::optional<std::pair<QList<Till::Line>, Till::Totals>> m_pending;
+    // The till's lines and totals now; shown at the next refresh.
+    QList<Till::Line> m_till;
+    Till::Totals m_totals;
+    bool m_pending = false;
+    // The first row the till changed since the last refresh.
+    qsizetype m_changedFrom = 0;
     bool m_settled = false;
     QTimer m_refresh;
     QTimer m_thanks;

@@ -248,7 +248,7 @@ void THChanPinTuiHuoGuanLi::returnAll()
 int THChanPinTuiHuoGuanLi::addProduct(const ProductForLine &product)
 {
     if (!m_sale) {
-        if (document().lines.isEmpty() && !blindReturnAllowed())
+        if (!hasLines() && !blindReturnAllowed())
             return -1;
         return TillWindow::addProduct(product);
     }
@@ -286,6 +286,11 @@ QList<Till::ReturnedLine> THChanPinTuiHuoGuanLi::returnedLines() const
 
 // Against a sale the lines are the sale's, each at its share of what the
 // sold line paid; without one the typed refund.
+Till::Totals THChanPinTuiHuoGuanLi::currentTotals() const
+{
+    return m_sale ? document().totals() : TillWindow::currentTotals();
+}
+
 void THChanPinTuiHuoGuanLi::completeDocument(Till::Document &document) const
 {
     if (!m_sale) {

@@ -17,6 +17,8 @@ public:
     explicit THChanPinTuiHuoGuanLi(QWidget *parent = nullptr);
 
 protected:
+    // Against a sale the lines are the sale's, with what goes back of each.
+    Till::Totals currentTotals() const override;
     void completeDocument(Till::Document &document) const override;
     bool readyToPost(const Till::Document &document) override;
     QMap<int, QString> receiptContents(const Till::Document &posted) const override;

@@ -55,7 +55,7 @@ THChanPinXiaoShouGuanLi::THChanPinXiaoShouGuanLi(QWidget *parent)
 {
     m_points = figure(QStringLiteral("LChanShengJiFen"), QStringLiteral("0"));
     m_change = figure(QStringLiteral("LZhaoLing"), QStringLiteral("0.00元"));
-    connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(document().totals().payable); });
+    connect(tenderBox(), &QLineEdit::textChanged, this, [this] { showChange(currentTotals().payable); });
     sidePanel()->addLayout(buildHoldButtons());
     // The cash figures share a row, the capitals under the payable.
     buildFooter({{QStringLiteral("合计数量："), quantityFigure()},
@@ -292,8 +292,7 @@ void THChanPinXiaoShouGuanLi::restore(const HeldSales::HeldSale &sale)
         if (product->retailPrice == line.price)
             continue;
         changed << QStringLiteral("%1 %2→%3").arg(line.name, line.price.toString(), product->retailPrice.toString());
-        for (int column = DocumentGrid::CodeColumn; column <= DocumentGrid::DescriptionColumn; ++column)
-            grid()->item(row, column)->setForeground(QColor(0xc0, 0x00, 0x00));
+        grid()->setLineColour(row, QColor(0xc0, 0x00, 0x00));
     }
     if (!changed.isEmpty())
         report.prepend(QStringLiteral("以下产品价格已变动：") + changed.join(QStringLiteral("，")));

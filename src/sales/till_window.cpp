@@ -58,11 +58,6 @@ QPushButton *button(const QString &text, const QString &name)
     return b;
 }
 
-Money cellMoney(const DocumentGrid *grid, int row, int column)
-{
-    return Money::parse(grid->cell(row, column).trimmed()).value_or(Money());
-}
-
 } // namespace
 
 TillWindow::TillWindow(const Texts &texts, QWidget *parent)
@@ -73,7 +68,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     // Down from the product box reaches the lines; Tab passes them by.
     grid()->setTabKeyNavigation(false);
     grid()->setFocusPolicy(Qt::ClickFocus);
-    grid()->setHorizontalHeaderItem(DocumentGrid::DescriptionColumn, new QTableWidgetItem(QStringLiteral("折扣")));
+    grid()->setColumnTitle(DocumentGrid::DescriptionColumn, QStringLiteral("折扣"));
     m_member = new MemberPanel;
     m_member->setRemarkShown(true);
     sidePanel()->insertWidget(0, m_member);
@@ -100,6 +95,7 @@ TillWindow::TillWindow(const Texts &texts, QWidget *parent)
     connect(m_member, &MemberPanel::memberFound, this, [this] { finder()->searchBox()->setFocus(); });
     if (texts.direction == Till::Direction::Sale)
         m_display = CustomerDisplay::forThisTill();
+    feedDisplay();
     addGridAction(QStringLiteral("删除"), QStringLiteral("ShanChu"), QStringLiteral("是否删除当前产品"), [this] {
         grid()->removeLine(grid()->currentRow());
         finder()->searchBox()->setFocus();
@@ -119,6 +115,16 @@ void TillWindow::showWholeLines()
         width += widths[column];
     }
     grid()->setMinimumWidth(width);
+}
+
+void TillWindow::feedDisplay()
+{
+    if (!m_display)
+        return;
+    m_display->followNewTill();
+    connect(grid(), &DocumentGrid::lineAdded, m_display, [this](int row) { m_display->insertLine(row, lineAt(row)); });
+    connect(grid(), &DocumentGrid::lineRemoved, m_display, &CustomerDisplay::removeLine);
+    connect(grid(), &DocumentGrid::linesCleared, m_display, &CustomerDisplay::clearLines);
 }
 
 QLabel *TillWindow::figure(const QString &name, const QString &text)
@@ -276,29 +282,10 @@ int TillWindow::addLabel(const ProductForLine &product, const ScaleLabel &label)
     const int row = grid()->firstFreeRow();
     const QString quantity = line.grams > 0 ? ScaleCodes::kilogramText(line.grams) : line.quantity.toWholeString();
     grid()->putFixedLine(row, shown, quantity, line.price, line.amount());
-    QTableWidgetItem *code = grid()->item(row, DocumentGrid::CodeColumn);
-    const QSignalBlocker quiet(grid());
-    code->setData(Qt::UserRole, line.label);
-    code->setData(Qt::UserRole + 1, line.grams);
+    grid()->lines()->setLabel(row, line.label, line.grams);
     grid()->setCurrentCell(row, DocumentGrid::CodeColumn);
     finder()->searchBox()->setFocus();
     return row;
-}
-
-Till::Line TillWindow::lineAt(int row) const
-{
-    Till::Line line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
-                    grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
-                    grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
-                    grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
-                    cellMoney(grid(), row, DocumentGrid::QuantityColumn),
-                    cellMoney(grid(), row, DocumentGrid::PriceColumn),
-                    cellMoney(grid(), row, DocumentGrid::DescriptionColumn)};
-    const QTableWidgetItem *code = grid()->item(row, DocumentGrid::CodeColumn);
-    line.label = code->data(Qt::UserRole).toString();
-    line.grams = code->data(Qt::UserRole + 1).toInt();
-    line.fixedAmount = grid()->fixedAmount(row);
-    return line;
 }
 
 Till::Document TillWindow::document() const
@@ -311,7 +298,7 @@ Till::Document TillWindow::document() const
     d.memo = m_memo->toPlainText().trimmed();
     d.operatorId = session().operatorId();
     d.operatorName = session().CaoZuoYuan;
-    for (int row = 0; row < grid()->rowCount(); ++row) {
+    for (int row = 0; row < grid()->lines()->lineEnd(); ++row) {
         if (grid()->isFilled(row))
             d.lines << lineAt(row);
     }
@@ -319,12 +306,44 @@ Till::Document TillWindow::document() const
     return d;
 }
 
+Till::Line TillWindow::lineAt(int row) const
+{
+    const DocumentLines::Line &kept = grid()->lines()->line(row);
+    Till::Line line{grid()->cell(row, DocumentGrid::CodeColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::NameColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::SizeColumn).trimmed(),
+                    grid()->cell(row, DocumentGrid::UnitColumn).trimmed(),
+                    kept.figures.quantity,
+                    kept.figures.price,
+                    kept.figures.discount};
+    line.label = kept.label;
+    line.grams = kept.grams;
+    line.fixedAmount = kept.fixedAmount;
+    return line;
+}
+
+bool TillWindow::hasLines() const
+{
+    return grid()->lines()->lineEnd() > 0;
+}
+
+Till::Totals TillWindow::currentTotals() const
+{
+    const DocumentTotals sums = grid()->sums().value_or(DocumentTotals());
+    Till::Totals t;
+    t.quantity = sums.quantity;
+    t.amount = sums.amount;
+    t.discount = grid()->lines()->discountSum();
+    t.payable = t.amount - t.discount;
+    t.points = Till::wholePoints(t.payable);
+    return t;
+}
+
 void TillWindow::SW_TongJiJine()
 {
-    const Till::Document d = document();
-    const Till::Totals t = d.totals();
+    const Till::Totals t = currentTotals();
     if (m_display)
-        m_display->showLines(d.lines, t);
+        m_display->showTotals(t);
     m_quantity->setText(t.quantity.toWholeString());
     m_amount->setText(t.amount.toString());
     m_discount->setText(t.discount.toString());

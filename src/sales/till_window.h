@@ -41,6 +41,8 @@ public:
 
     // The document the lines, the member panel and the boxes make now.
     Till::Document document() const;
+    // The totals as shown, from the lines' running sums.
+    virtual Till::Totals currentTotals() const;
     // F1: nothing while a settlement is already running.
     void settle();
 
@@ -84,6 +86,9 @@ protected:
     virtual QList<QWidget *> leadingStops() const { return {}; }
     // Clears the window for the next sale, as after a settlement.
     void reset();
+    bool hasLines() const;
+    // The line of a row, from its figures and the label it came from.
+    Till::Line lineAt(int row) const;
 
     MemberPanel *member() const { return m_member; }
     QPlainTextEdit *memoBox() const { return m_memo; }
@@ -96,6 +101,8 @@ protected:
 
 private:
     void showWholeLines();
+    // The customer display follows the lines one at a time.
+    void feedDisplay();
     int placeFigures(QGridLayout *layout, const QList<std::pair<QString, QWidget *>> &figures) const;
     QHBoxLayout *buildButtons();
     void giveUp();
@@ -105,7 +112,6 @@ private:
     void showSettlement(const Till::Document &posted);
     // F8: the cashier opens the drawer, with a reason, between settlements.
     void openDrawerByHand();
-    Till::Line lineAt(int row) const;
     QList<QWidget *> focusStops() const;
 
     Texts m_texts;

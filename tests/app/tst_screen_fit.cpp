@@ -292,7 +292,7 @@ void tst_ScreenFit::documentLinesHaveTheRoom()
     QVERIFY(window);
     m_main->PageAddForm(window);
     QTest::qWait(150);
-    const auto *grid = window->findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+    const auto *grid = window->findChild<QTableView *>(QStringLiteral("StringGrid1"));
     QVERIFY(grid);
     const int lines = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
     delete window;

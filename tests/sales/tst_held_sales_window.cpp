@@ -106,8 +106,9 @@ void tst_HeldSalesWindow::heldAndRecalledAtTodaysPrices()
     QCOMPARE(w.cell(0, DocumentGrid::PriceColumn), "32.00");
     QCOMPARE(w.cell(0, DocumentGrid::DescriptionColumn), "5.00");
     QCOMPARE(w.label("LYingfuJine"), "72.00");
-    QCOMPARE(w.grid()->item(0, DocumentGrid::CodeColumn)->foreground().color(), QColor(0xc0, 0x00, 0x00));
-    QCOMPARE(w.grid()->item(1, DocumentGrid::CodeColumn)->data(Qt::ForegroundRole), QVariant());
+    QCOMPARE(w.grid()->model()->index(0, DocumentGrid::CodeColumn).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(0xc0, 0x00, 0x00));
+    QCOMPARE(w.grid()->model()->index(1, DocumentGrid::CodeColumn).data(Qt::ForegroundRole), QVariant());
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(messages.lastText(), "以下产品价格已变动：奶'瓶 30.00→32.00\n以下产品已不存在，未取回：湿巾");
     const LedgerChange recalled(before, LedgerSnapshot::take(fixture.shop()));

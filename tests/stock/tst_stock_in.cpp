@@ -44,7 +44,10 @@ struct Window
     DocumentGrid *grid() const { return window.findChild<DocumentGrid *>("StringGrid1"); }
     QLineEdit *search() const { return box("EChanXun"); }
     void scanCode(const QString &code) const { scan(search(), code); }
-    void setCell(int row, int column, const QString &text) const { grid()->item(row, column)->setText(text); }
+    void setCell(int row, int column, const QString &text) const
+    {
+        grid()->model()->setData(grid()->model()->index(row, column), text);
+    }
     QString cell(int row, int column) const { return grid()->cell(row, column); }
     void post() const { window.findChild<QPushButton *>("BRuKu")->click(); }
     QStringList codes() const
