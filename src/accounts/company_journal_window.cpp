@@ -29,6 +29,9 @@ namespace {
 const QString PermissionName = QStringLiteral("公司账户流水");
 const QList<int> PrintedColumns = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr int RemarkColumn = 8;
+// 类别 and 金额 among a row's texts.
+constexpr int KindText = 4;
+constexpr int AmountText = 5;
 constexpr int OtherColumnsWidth = 832;
 const QString ByOperator = QStringLiteral("按操作员查询");
 const QString ChartTitle = QStringLiteral("今日财务分析图");
@@ -227,13 +230,12 @@ void THGongsiLiuShuiGuanLi::searchText()
            });
 }
 
-QStringList THGongsiLiuShuiGuanLi::rowTexts(const QSqlRecord &record) const
+QStringList THGongsiLiuShuiGuanLi::rowTexts(const PageRecord &record) const
 {
     QStringList texts = ListWindow::rowTexts(record);
-    const bool income = record.value(QStringLiteral("LS_LeiBie")).toString() == u"收入";
-    texts[5] = Money::fromSql(record.value(income ? QStringLiteral("LS_ShouRuJinE") : QStringLiteral("LS_ZhiChuJine")))
-                   .value_or(Money())
-                   .toString();
+    const bool income = texts.at(KindText) == u"收入";
+    const QVariant &amount = record.value(income ? QStringLiteral("LS_ShouRuJinE") : QStringLiteral("LS_ZhiChuJine"));
+    texts[AmountText] = Money::fromSql(amount).value_or(Money()).toString();
     return texts;
 }
 

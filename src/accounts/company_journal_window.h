@@ -26,7 +26,7 @@ Q_SIGNALS:
 
 protected:
     bool load() override;
-    QStringList rowTexts(const QSqlRecord &record) const override;
+    QStringList rowTexts(const PageRecord &record) const override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -201,7 +201,7 @@ void THWoDeCaoWiFemXi::searchText()
            });
 }
 
-QStringList THWoDeCaoWiFemXi::rowTexts(const QSqlRecord &record) const
+QStringList THWoDeCaoWiFemXi::rowTexts(const PageRecord &record) const
 {
     QStringList texts = ListWindow::rowTexts(record);
     const bool income = record.value(QStringLiteral("SH_LeiBie")).toString() == Income;

@@ -24,7 +24,7 @@ Q_SIGNALS:
 
 protected:
     bool load() override;
-    QStringList rowTexts(const QSqlRecord &record) const override;
+    QStringList rowTexts(const PageRecord &record) const override;
 
 private:
     QWidget *buildSummaryTab();

@@ -130,7 +130,7 @@ bool THChanPinChuRuFenXi::load()
     });
 }
 
-QStringList THChanPinChuRuFenXi::rowTexts(const QSqlRecord &record) const
+QStringList THChanPinChuRuFenXi::rowTexts(const PageRecord &record) const
 {
     QStringList texts = ListWindow::rowTexts(record);
     texts[2] = quantityText(record.value(QStringLiteral("TJ_ShuLiang")));
@@ -138,11 +138,11 @@ QStringList THChanPinChuRuFenXi::rowTexts(const QSqlRecord &record) const
 }
 
 // The chart draws the page the list shows.
-void THChanPinChuRuFenXi::SW_XianShi(const QList<QSqlRecord> &rows)
+void THChanPinChuRuFenXi::SW_XianShi(const QList<PageRecord> &rows)
 {
     ListWindow::SW_XianShi(rows);
     QList<ChartPoint> points;
-    for (const QSqlRecord &record : rows)
+    for (const PageRecord &record : rows)
         points.append({record.value(QStringLiteral("TJ_MingCheng")).toString(),
                        double(Money::fromSql(record.value(QStringLiteral("TJ_ShuLiang"))).value_or(Money()).cents()) / 100.0,
                        BarColour});

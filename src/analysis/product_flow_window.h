@@ -26,8 +26,8 @@ Q_SIGNALS:
 
 protected:
     bool load() override;
-    QStringList rowTexts(const QSqlRecord &record) const override;
-    void SW_XianShi(const QList<QSqlRecord> &rows) override;
+    QStringList rowTexts(const PageRecord &record) const override;
+    void SW_XianShi(const QList<PageRecord> &rows) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

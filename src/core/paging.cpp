@@ -152,8 +152,7 @@ PageResult runFetch(const QSqlDatabase &db, const PageRequest &request, const Ke
         result.error = query ? query->lastError().text() : QStringLiteral("cannot prepare the page query");
         return result;
     }
-    while (query->next())
-        result.rows << query->record();
+    result.rows = PageRecord::readAll(*query);
     query->finish();
     if (fetch.reversed)
         std::reverse(result.rows.begin(), result.rows.end());
@@ -196,6 +195,66 @@ void setAnchor(PageResult &result, const PageRequest &request)
 }
 
 } // namespace
+
+PageRecord::PageRecord(const QSqlRecord &record)
+{
+    auto names = std::make_shared<QStringList>();
+    for (int i = 0; i < record.count(); ++i) {
+        *names << record.fieldName(i);
+        m_values << record.value(i);
+    }
+    m_names = std::move(names);
+}
+
+PageRecord::PageRecord(std::shared_ptr<const QStringList> names, QVariantList values)
+    : m_names(std::move(names))
+    , m_values(std::move(values))
+{
+}
+
+QList<PageRecord> PageRecord::readAll(QSqlQuery &query)
+{
+    const QSqlRecord shape = query.record();
+    auto names = std::make_shared<QStringList>();
+    for (int i = 0; i < shape.count(); ++i)
+        *names << shape.fieldName(i);
+    QList<PageRecord> rows;
+    while (query.next()) {
+        QVariantList values;
+        values.reserve(names->size());
+        for (int i = 0; i < names->size(); ++i)
+            values << query.value(i);
+        rows << PageRecord(names, std::move(values));
+    }
+    return rows;
+}
+
+QString PageRecord::fieldName(int index) const
+{
+    return m_names && index >= 0 && index < m_names->size() ? m_names->at(index) : QString();
+}
+
+int PageRecord::indexOf(const QString &name) const
+{
+    if (!m_names)
+        return -1;
+    for (int i = 0; i < m_names->size(); ++i) {
+        if (m_names->at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QVariant &PageRecord::value(int index) const
+{
+    static const QVariant none;
+    return index >= 0 && index < m_values.size() ? m_values.at(index) : none;
+}
+
+const QVariant &PageRecord::value(const QString &name) const
+{
+    return value(indexOf(name));
+}
 
 PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request)
 {

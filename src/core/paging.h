@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 // Where a page sits among the rows, so that the next jump can seek by key
@@ -40,11 +42,36 @@ struct PageRequest
     std::optional<PageAnchor> Anchor;
 };
 
+// One fetched row: its values by place, its field names shared by the rows of
+// its page. Reading a value copies nothing (a QSqlRecord copies a field for
+// every value read), and a page's rows are made without a record per row.
+class PageRecord
+{
+public:
+    PageRecord() = default;
+    explicit PageRecord(const QSqlRecord &record);
+    PageRecord(std::shared_ptr<const QStringList> names, QVariantList values);
+    // The rows a run query has left, sharing their names.
+    static QList<PageRecord> readAll(QSqlQuery &query);
+
+    int count() const { return int(m_values.size()); }
+    QString fieldName(int index) const;
+    // As QSqlRecord: names compare case-insensitively (a server may fold them).
+    int indexOf(const QString &name) const;
+    // A null value for a place or name the row does not have.
+    const QVariant &value(int index) const;
+    const QVariant &value(const QString &name) const;
+
+private:
+    std::shared_ptr<const QStringList> m_names;
+    QVariantList m_values;
+};
+
 struct PageResult
 {
     bool ok = false;
     QString error;
-    QList<QSqlRecord> rows;
+    QList<PageRecord> rows;
     // The anchor of this page, for the next request.
     std::optional<PageAnchor> anchor;
 };

@@ -472,7 +472,7 @@ void THKeHuHuiYuanGuanLi::refreshSelectedRow()
     }
     if (!query.next())
         return;
-    const QStringList texts = rowTexts(query.record());
+    const QStringList texts = rowTexts(PageRecord(query.record()));
     for (int i = 0; i < texts.size(); ++i)
         list()->item(row, 2 + i)->setText(texts.at(i));
 }

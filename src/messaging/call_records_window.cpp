@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,14 +298,29 @@ void THTongHuaJiLuGuanLi::buildToolBar()
     connect(m_menu->addAction(QStringLiteral("退出")), &QAction::triggered, this, [this] { askToClose(); });
 }
 
-QStringList THTongHuaJiLuGuanLi::rowTexts(const QSqlRecord &record) const
+QStringList THTongHuaJiLuGuanLi::rowTexts(const PageRecord &record) const
 {
     QStringList texts = ListWindow::rowTexts(record);
-    texts[RecordedColumn - 2] = record.value(QStringLiteral("LD_LuYinDiZhi")).toString().trimmed().isEmpty()
-                                    ? QString()
-                                    : QStringLiteral("√");
+    texts[RecordedColumn - 2] = texts.at(PathColumn - 2).trimmed().isEmpty() ? QString() : QStringLiteral("√");
     return texts;
 }
+
+namespace {
+
+const QBrush NoBrush;
+
+// One brush per colour: a brush made anew allocates, and a cell compares an
+// unchanged brush at once only when it is the same one.
+const QBrush &kindBrush(const QColor &colour)
+{
+    static QHash<QRgb, QBrush> brushes;
+    const auto found = brushes.constFind(colour.rgba());
+    if (found != brushes.constEnd())
+        return *found;
+    return *brushes.insert(colour.rgba(), QBrush(colour));
+}
+
+} // namespace
 
 // By kind only: the colour boxes replace the shared colours and XianShi.
 void THTongHuaJiLuGuanLi::colourRow(int row)
@@ -314,7 +330,7 @@ void THTongHuaJiLuGuanLi::colourRow(int row)
                      : kind == QStringLiteral("拨入") ? m_answeredColour
                      : kind == QStringLiteral("未接") ? m_missedColour
                                                      : nullptr;
-    const QBrush brush = box ? QBrush(box->currentData().value<QColor>()) : QBrush();
+    const QBrush &brush = box ? kindBrush(box->currentData().value<QColor>()) : NoBrush;
     for (int column = 0; column < list()->columnCount(); ++column) {
         if (QTableWidgetItem *item = list()->item(row, column))
             item->setBackground(brush);
@@ -487,7 +503,7 @@ bool THTongHuaJiLuGuanLi::rereadRow(int row)
         return false;
     if (!query.next())
         return true;
-    const QStringList texts = rowTexts(query.record());
+    const QStringList texts = rowTexts(PageRecord(query.record()));
     for (int i = 0; i < texts.size(); ++i)
         list()->item(row, 2 + i)->setText(texts.at(i));
     colourRow(row);

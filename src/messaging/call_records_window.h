@@ -36,7 +36,7 @@ public:
     QString selectedNumber() const;
 
 protected:
-    QStringList rowTexts(const QSqlRecord &record) const override;
+    QStringList rowTexts(const PageRecord &record) const override;
     void colourRow(int row) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -231,9 +231,7 @@ std::optional<int> THGongSiYuanGongGuanLi::fetch(const QString &condition, const
     QSqlQuery query(TTData::instance().Adata());
     if (!Sql::exec(query, statement, values))
         return std::nullopt;
-    QList<QSqlRecord> rows;
-    while (query.next())
-        rows << query.record();
+    const QList<PageRecord> rows = PageRecord::readAll(query);
     SW_XianShi(rows);
     return int(rows.size());
 }
@@ -346,7 +344,7 @@ void THGongSiYuanGongGuanLi::refreshSelectedRow()
     }
     if (!query.next())
         return;
-    const QStringList texts = rowTexts(query.record());
+    const QStringList texts = rowTexts(PageRecord(query.record()));
     for (int i = 0; i < texts.size(); ++i) {
         if (QTableWidgetItem *item = list()->item(row, IdColumn + i))
             item->setText(texts.at(i));

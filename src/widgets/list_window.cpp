@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -97,6 +98,45 @@ protected:
         clear();
     }
 };
+
+// The list whose page is being filled (see fieldPosition).
+const ListWindow *fillingPage = nullptr;
+
+QTableWidgetItem *newCheckItem()
+{
+    auto *check = new QTableWidgetItem;
+    check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    check->setCheckState(Qt::Unchecked);
+    return check;
+}
+
+void fillNewRow(QTableWidget *list, int row, const QStringList &texts)
+{
+    list->setItem(row, 0, newCheckItem());
+    list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
+    for (int i = 0; i < texts.size(); ++i)
+        list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
+}
+
+void setCellText(QTableWidget *list, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = list->item(row, column))
+        item->setText(text);
+    else
+        list->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// An unchanged text or tick returns at once; a removed row shifted the numbers.
+void refillRow(QTableWidget *list, int row, const QStringList &texts)
+{
+    if (QTableWidgetItem *check = list->item(row, 0))
+        check->setCheckState(Qt::Unchecked);
+    else
+        list->setItem(row, 0, newCheckItem());
+    setCellText(list, row, 1, QString::number(row + 1));
+    for (int i = 0; i < texts.size(); ++i)
+        setCellText(list, row, FirstDataColumn + i, texts.at(i));
+}
 
 } // namespace
 
@@ -549,7 +589,7 @@ bool ListWindow::SW_FenYe()
     return true;
 }
 
-QStringList ListWindow::rowTexts(const QSqlRecord &record) const
+QStringList ListWindow::rowTexts(const PageRecord &record) const
 {
     QStringList texts;
     texts.reserve(m_columns.size());
@@ -560,38 +600,45 @@ QStringList ListWindow::rowTexts(const QSqlRecord &record) const
     return texts;
 }
 
-// Looking a field up by name compares it with every field, case-insensitively;
-// the rows of a page share their fields, so the places are looked up once.
-int ListWindow::fieldPosition(const QSqlRecord &record, int column) const
+// Looking a field up by name compares it with every field, case-insensitively,
+// and even checking a known place copies a field: a page's records share one
+// shape, so while a page fills the places found for its first row serve all.
+int ListWindow::fieldPosition(const PageRecord &record, int column) const
 {
+    constexpr int NotLookedUp = -2;
     const QString &field = m_columns.at(column).field;
-    const int known = m_fieldPositions.value(column, -1);
+    const int known = m_fieldPositions.value(column, NotLookedUp);
+    if (known != NotLookedUp && fillingPage == this)
+        return known;
     if (known >= 0 && known < record.count() && record.fieldName(known) == field)
         return known;
     const int found = record.indexOf(field);
     if (m_fieldPositions.size() < m_columns.size())
-        m_fieldPositions.resize(m_columns.size(), -1);
+        m_fieldPositions.resize(m_columns.size(), NotLookedUp);
     m_fieldPositions[column] = found;
     return found;
 }
 
-void ListWindow::SW_XianShi(const QList<QSqlRecord> &rows)
+// A new page reuses the cells of the last one: making and freeing every cell
+// of every page cost as much as the page's query. Colours are painted again
+// (unchanged ones cost nothing) and a cell only ever carries text, colours and
+// the tick, so nothing of the last page shows through.
+void ListWindow::SW_XianShi(const QList<PageRecord> &rows)
 {
     m_list->clearSelection();
-    m_list->setRowCount(0);
+    m_fieldPositions.clear();
+    const QScopedValueRollback<const ListWindow *> filling(fillingPage, this);
+    const int kept = std::min(m_list->rowCount(), int(rows.size()));
     m_list->setRowCount(int(rows.size()));
     {
         // The view learns of the page once, below, instead of once per cell and colour.
         const QSignalBlocker quiet(m_list->model());
         for (int row = 0; row < rows.size(); ++row) {
-            auto *check = new QTableWidgetItem;
-            check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-            check->setCheckState(Qt::Unchecked);
-            m_list->setItem(row, 0, check);
-            m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
             const QStringList texts = rowTexts(rows.at(row));
-            for (int i = 0; i < texts.size(); ++i)
-                m_list->setItem(row, FirstDataColumn + i, new QTableWidgetItem(texts.at(i)));
+            if (row < kept)
+                refillRow(m_list, row, texts);
+            else
+                fillNewRow(m_list, row, texts);
             colourRow(row);
         }
     }
@@ -745,7 +792,7 @@ void ListWindow::refreshRow(int row, const QString &statement, const QVariant &k
     }
     if (!query.next())
         return;
-    const QStringList texts = rowTexts(query.record());
+    const QStringList texts = rowTexts(PageRecord(query.record()));
     for (int i = 0; i < texts.size(); ++i)
         m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
 }

@@ -3,7 +3,6 @@
 #include "paging.h"
 #include "spreadsheet_export.h"
 
-#include <QSqlRecord>
 #include <QTimer>
 #include <QWidget>
 
@@ -129,7 +128,7 @@ protected:
     bool SW_TongJi();
     bool SW_FenYe();
     // Fills the list with a fetched page; windows showing the page elsewhere too extend it.
-    virtual void SW_XianShi(const QList<QSqlRecord> &rows);
+    virtual void SW_XianShi(const QList<PageRecord> &rows);
     void SW_GongNeng_Fasle();
     void GengXinClick();
     // A search or tree selection: page 1, row buttons off, count with the
@@ -140,7 +139,7 @@ protected:
     // The start-up load and "更新": by default the full count and the first page.
     virtual bool load();
     // The texts of one list row from a record, column 2 onwards.
-    virtual QStringList rowTexts(const QSqlRecord &record) const;
+    virtual QStringList rowTexts(const PageRecord &record) const;
     // The paging buttons and the page box do nothing while this is false.
     virtual bool pagingAllowed() const { return true; }
 
@@ -203,7 +202,7 @@ private:
     // The caption and cell kind of a list column in an export.
     SheetColumn sheetColumn(int column, const QString &caption) const;
     // Where a list column's field sits in a fetched record.
-    int fieldPosition(const QSqlRecord &record, int column) const;
+    int fieldPosition(const PageRecord &record, int column) const;
     void setCurrentPage(int page);
 
     QString m_className;

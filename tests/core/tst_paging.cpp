@@ -44,7 +44,7 @@ namespace {
 QList<int> keysOf(const PageResult &result)
 {
     QList<int> keys;
-    for (const QSqlRecord &row : result.rows)
+    for (const PageRecord &row : result.rows)
         keys << row.value("JL_ID").toInt();
     return keys;
 }
