@@ -1,10 +1,14 @@
 #include "app_paths.h"
 #include "database.h"
+#include "schema_catalog.h"
 #include "scripted_messages.h"
 #include "shop_fixture.h"
 #include "shop_schema.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -13,8 +17,8 @@ class tst_Schema : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void createsEveryTableAndColumn_data();
-    void createsEveryTableAndColumn();
+    void enginesCreateTheSameTables();
+    void holdsTheTablesTheProgramNames();
     void seedsTheCompanyWithZeroBalances();
     void uniqueCodesAreEnforced();
     void ensureCreatesEmbeddedTablesAtOnce();
@@ -22,114 +26,91 @@ private Q_SLOTS:
     void localDatabasesAreCreated();
 };
 
-void tst_Schema::createsEveryTableAndColumn_data()
+namespace {
+
+// What both engines must agree on: each table's columns and its named indexes
+// (types and the indexes behind keys are each engine's own).
+QStringList comparable(const QSqlDatabase &db)
 {
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("columns");
-    QTest::newRow("members") << "KHZL_KeHuZiLiaoXiangXi_SJB"
-                             << QStringList{"KH_ID", "KH_QuYuID", "KH_BianHao", "KH_KaHao", "KH_MingCheng", "KH_MiMa",
-                                            "KH_XingBie", "KH_DianHua", "KH_ChuanZhen", "KH_ShouJi", "KH_QQ", "KH_WeiXin",
-                                            "KH_Email", "KH_ShenFenZheng", "KH_YouZhengBianMa", "KH_DiZhi", "KH_ShuoMing",
-                                            "KH_ShiJian", "KH_RiQi", "KH_LeiBieID", "KH_GuanLiYuanID", "KH_TuiJianRenID",
-                                            "KH_LianXiRen", "KH_ChuShengRiQi", "KH_LaiYuan", "KH_ZhuangTai",
-                                            "KH_YouXiaoQiXian", "KH_XiangPian", "KH_ZuiJinLianXiRiQi",
-                                            "KH_ZuiJinLianXiShiJian", "KH_BeiZhu", "KH_DangQianYuCun", "KH_XiaoFeiZongE",
-                                            "KH_DangQianJiFen", "KH_ZongJiFen", "KH_ShengYuCiShu", "KH_CiShuZongShu"};
-    const QList<QPair<QString, QString>> memberSideTables = {
-        {"KHZL_KeHuYeWuTiXing_SJB", "TX_KeHuID"}, {"KHZL_KeHuGouMaiJiLu_SJB", "GM_KeHuID"},
-        {"KHZL_KeHuQiXianKa_SJB", "QXK_KeHuID"}, {"KHZL_KeHuLipinDuiHuanJiLu_SJB", "DH_KeHuID"},
-        {"KHZL_KeHuYouHuiQuanJiLu_SJB", "YHQ_KeHuID"}, {"KHZL_KeiHuJiCiXiangMu_SJB", "JC_KeHuID"},
-        {"KHZL_KeHuXiaoFeiJiLu_SJB", "XF_KeHuID"}, {"KHZL_KeHuCaiWuDuiZhangXiangXi_SJB", "DZ_KeHuID"},
-        {"KHZL_KeHuYeWuDuiZhangXiangXi_SJB", "DZ_KeHuID"}, {"KHZL_KeHuJiFenJiLu_SJB", "JF_KeHuID"},
-        {"KHZL_KehuLianXiRenXiangXi_SJB", "LXR_KeHuID"}};
-    for (const auto &[table, column] : memberSideTables)
-        QTest::newRow(qPrintable(table)) << table << QStringList{column};
-    QTest::newRow("employees") << "YGZL_YuanGongJibenXinXi_SJB"
-                               << QStringList{"YG_ID", "YG_YuanGongID", "YG_XingMing", "YG_XingBie", "YG_DianHua",
-                                              "YG_ShouJi", "YG_QQ", "YG_Email", "YG_ShenFenZheng", "YG_DiZhi",
-                                              "YG_ZaiZhiQingKuang", "YG_ShiJian", "YG_RiQi", "YG_MiMa", "YG_QuanXian",
-                                              "YG_MinZu", "YG_JiGuan", "YG_JianMa", "YG_WeiXin", "YG_GongZiMoKuai",
-                                              "YG_XiangPian", "YG_BeiZhu", "YG_YeWuJinE"};
-    QTest::newRow("permissions") << "YGZL_YuanGongCaoZuoQuanXian_SJB"
-                                 << QStringList{"ID", "QX_YuanGongID", "QX_CaoZuoMingCheng", "QX_QuanXianMingCheng",
-                                                "QX_QuanXianID"};
-    QTest::newRow("operation log") << "YGZL_YuanGongCaoZuoJiLu_SJB"
-                                   << QStringList{"JL_ID", "JL_YuanGongID", "JL_CaoZuoLeiBie", "JL_CaoZuoQingKuang",
-                                                  "JL_ChuLiJieGuo", "JL_ShuoMing", "JL_ShiJian", "JL_RiQi", "JL_BeiZhu"};
-    QTest::newRow("employee journal") << "YGZL_YuanGongShouZhi_SJB"
-                                      << QStringList{"SH_ID", "SH_DanHao", "SH_LeiBie", "SH_YuanGongID",
-                                                     "SH_FaPiaoHaoMa", "SH_MingCheng", "SH_ShouRuJinE", "SH_ZhiChuJinE",
-                                                     "SH_JieSuanFangShi", "SH_KaiPiaoRiQi", "SH_KaiPiaoJine",
-                                                     "SH_ShuoMing", "SH_ShiJian", "SH_RiQi", "SH_BeiZhu"};
-    QTest::newRow("company") << "XTWH_GongSiJiBenXinXi_SJB"
-                             << QStringList{"GS_GongSiID", "GS_MingCheng", "GS_JianCheng", "GS_LianXiRen", "GS_DianHua",
-                                            "GS_ChuanZhen", "GS_QQ", "GS_Email", "GS_DiZhi", "GS_JianJie", "GS_ShuoMing",
-                                            "GS_ShiJian", "GS_XianJin", "GS_YinLian", "GS_WeiXin", "GS_ZhiFuBao",
-                                            "GS_QiTa"};
-    QTest::newRow("company journal") << "XTWH_GongSiLiuShuiXiangXi_SJB"
-                                     << QStringList{"LS_ID", "LS_YuanGongID", "LS_DanHao", "LS_LeiBie", "LS_MingCheng",
-                                                    "LS_JSMingCheng", "LS_ShouRuJinE", "LS_ZhiChuJine",
-                                                    "LS_ChengBenJinE", "LS_JSFangShi", "LS_ShuoMing", "LS_NianFen",
-                                                    "LS_YueDu", "LS_LRiQi", "LS_ShiJian", "LS_RiQi"};
-    QTest::newRow("products") << "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB"
-                              << QStringList{"CP_ID", "CP_BianHao", "CP_MingCheng", "CP_JianMa", "CP_LeiBieID",
-                                             "CP_GuiGe", "CP_DanWei", "CP_XiaoShouJia", "CP_JinHuoJia", "CP_PiFaJia",
-                                             "CP_JiFen", "CP_ShuLiang", "CP_XiaXian", "CP_ZiDingBiaoTi1",
-                                             "CP_ZiDingBiaoTi4", "CP_NeiRong1", "CP_NeiRong4", "CP_ZhuTu", "CP_ShuoMing",
-                                             "CP_BeiZhu", "CP_ShiJian", "CP_RiQi"};
-    QTest::newRow("documents") << "XSYW_KuCunBianDing_SJB"
-                               << QStringList{"BD_ID", "BD_DanHao", "BD_LeiXing", "BD_CaoZuoYuanID", "BD_YeWuYuanID",
-                                              "BD_YeWuID", "BD_FaHuoFangShi", "BD_FaHuoRiQi", "BD_ZhiFuFangShi",
-                                              "BD_YouHuiLu", "BD_YouHuiJinE", "BD_FeiYong", "BD_ShuiShou",
-                                              "BD_ShouKuanZhangHu", "BD_HeJiShuLiAng", "BD_HeJiJinE",
-                                              "BD_YouHuiHouJinE", "BD_ShiShouJinE", "BD_KaiPiaoJinE",
-                                              "BD_JieSuanQiXian", "BD_JiFen", "BD_ShuoMing", "BD_BeiZhu", "BD_ShiJian",
-                                              "BD_RiQi"};
-    QTest::newRow("document lines") << "XSYW_ChanPinKuCunBianDingXiangXi_SJB"
-                                    << QStringList{"XX_DanHao", "XX_BianHaoID", "XX_ShuLiang", "XX_DanJia", "XX_HeJi",
-                                                   "XX_SheKou", "XX_ZhiBaoShiJian", "XX_BaoXiuRiQi", "XX_ShuoMing",
-                                                   "XX_BeiZhu", "XX_ShiJian", "XX_RiQi"};
-    QTest::newRow("statistics") << "XSYW_ChanPinChuRuKuTongJi_SJB"
-                                << QStringList{"TJ_ID", "TJ_DanHao", "TJ_CaoZuoYuanID", "TJ_KeHuID", "TJ_LeiBieID",
-                                               "TJ_BianHao", "TJ_ShuLiang", "TJ_DanJia", "TJ_HeJi", "TJ_Nian",
-                                               "TJ_Yue", "TJ_Ri", "TJ_ShuoMing", "TJ_BeiZhu", "TJ_ShiJian", "TJ_RiQi"};
-    QTest::newRow("scratch") << "GG_GongGongTongJiLinShi_SJB"
-                             << QStringList{"TJ_ID", "TJ_CaoZuoYuanID", "TJ_BianHao", "TJ_MingCheng", "TJ_LeiBie",
-                                            "TJ_GuiGe", "TJ_DanWei", "TJ_ShuLiang", "TJ_DanJia", "TJ_HeJi",
-                                            "TJ_ShuoMing", "TJ_ShiJian"};
-    QTest::newRow("attribute tree") << "GG_GongGongShuXing_SJB"
-                                    << QStringList{"ID", "PID", "LB_LeiBieID", "LB_MingCheng", "LB_BeiZhu"};
-    QTest::newRow("custom names") << "GG_GongGongZiDingXinXi_SJB"
-                                  << QStringList{"ZD_ID", "ZD_LeiBieID", "ZD_MingCheng"};
-    QTest::newRow("partners") << "WLDW_WangLaiDanWeiXianXi_SJB"
-                              << QStringList{"DW_ID", "DW_LeiBieID", "DW_DanWeiID", "DW_MingCheng", "DW_LianXiRen",
-                                             "DW_DianHua", "DW_ShouJi", "DW_Email", "DW_ChuanZhen", "DW_WangZhi",
-                                             "DW_JiangYingFanWei", "DW_DiZhi", "DW_YinHangZhangHao", "DW_ShuoMing",
-                                             "DW_BeiZhu", "DW_ZuiJinLianXiRiQi", "DW_ZuiJinLianXiShiJian",
-                                             "DW_ShiJian", "DW_RiQi"};
-    QTest::newRow("partner contacts") << "WLDW_DanWeiLianXiRen_SJB" << QStringList{"LXR_DanWeiID"};
-    QTest::newRow("reconciliation") << "YWGL_YeWuDuiZhang_SJB" << QStringList{"YW_ID", "YW_LeiXing"};
-    QTest::newRow("calls") << "DXPT_KehuLaiDianXiangXi_SJB"
-                           << QStringList{"LD_ID", "LD_GongSiID", "LD_BanHao", "LD_LaiDianHaoMa", "LD_ShiJian",
-                                          "LD_RiQi", "LD_DianHuaLeiXing", "LD_YeWuShiXiang", "LD_ZhaiYao",
-                                          "LD_ZhongYaoDengJi", "LD_ChuLiFangShi", "LD_TiXingRiQi",
-                                          "LD_TiXingShiJian", "LD_ShiFouTiXing", "LD_LuYinDiZhi", "LD_YingPanXingXi",
-                                          "LD_ChuLiShuoMing", "LD_ChuLiShjJian"};
-    QTest::newRow("accounts") << "DXPT_WangLuoZhangHuXiangXi_SJB"
-                              << QStringList{"ZH_LeiBie", "ZH_ZhangHao", "ZH_MiMa", "ZH_MingCheng", "ZH_LianXiRen",
-                                             "ZH_DianHua", "ZH_ShouJi", "ZH_QQ", "ZH_Email", "ZH_ShuoMing"};
+    QStringList lines;
+    for (const QString &line : SchemaCatalog::describe(db)) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        const bool keyIndex = fields.at(0) == u"index"
+                              && (fields.at(2).endsWith(u"_pkey") || fields.at(2).endsWith(u"_key")
+                                  || fields.at(2).startsWith(u"sqlite_autoindex"));
+        if (!keyIndex)
+            lines << fields.mid(0, 3).join(QLatin1Char('|'));
+    }
+    lines.sort();
+    return lines;
 }
 
-void tst_Schema::createsEveryTableAndColumn()
+QSet<QString> catalogTables(const QSqlDatabase &db)
 {
-    QFETCH(QString, table);
-    QFETCH(QStringList, columns);
+    QSet<QString> tables;
+    for (const QString &line : SchemaCatalog::describe(db))
+        tables << line.section(QLatin1Char('|'), 1, 1);
+    return tables;
+}
+
+// Every shop table the program's sources name ("…_SJB"), lower-cased; the
+// workstation's own tables ("QH_…") live in the local databases.
+QSet<QString> tablesNamedInSources()
+{
+    static const QRegularExpression tableName(QStringLiteral("\\b(?!QH_)[A-Z]+_[A-Za-z]+_SJB\\b"));
+    QSet<QString> tables;
+    QDirIterator files(QStringLiteral(QH_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &match : tableName.globalMatch(text))
+            tables << match.captured().toLower();
+    }
+    return tables;
+}
+
+} // namespace
+
+// The PostgreSQL run reaches both engines: a fresh embedded database beside
+// the server's must hold the same tables, columns and named indexes.
+void tst_Schema::enginesCreateTheSameTables()
+{
+    if (TestBackend::kind() != DatabaseKind::PostgreSQL)
+        QSKIP("compared in the PostgreSQL run, which reaches both engines");
     ShopFixture fixture;
-    const QSqlRecord record = fixture.shop().record(
-        fixture.shop().driverName() == "QPSQL" ? table.toLower() : table);
-    QVERIFY2(!record.isEmpty(), qPrintable("missing table " + table));
-    for (const QString &column : columns)
-        QVERIFY2(record.indexOf(column) >= 0, qPrintable(table + " lacks " + column));
+    QString error;
+    const QString embedded = QStringLiteral("embedded-side");
+    QVERIFY2(openShopConnection(embedded, ShopSettings::embeddedDefault(), &error), qPrintable(error));
+    {
+        const QSqlDatabase sqlite = QSqlDatabase::database(embedded, false);
+        QVERIFY2(ShopSchema::create(sqlite, &error), qPrintable(error));
+        const QStringList server = comparable(fixture.shop());
+        const QStringList local = comparable(sqlite);
+        QVERIFY(server.size() > 300);
+        for (const QString &line : server)
+            QVERIFY2(local.contains(line), qPrintable("only on PostgreSQL: " + line));
+        for (const QString &line : local)
+            QVERIFY2(server.contains(line), qPrintable("only on SQLite: " + line));
+    }
+    closeConnection(embedded);
+}
+
+// The schema holds exactly the tables the program names: none missing, none
+// left over from a feature that went.
+void tst_Schema::holdsTheTablesTheProgramNames()
+{
+    ShopFixture fixture;
+    QSet<QString> catalog = catalogTables(fixture.shop());
+    const QSet<QString> named = tablesNamedInSources();
+    QVERIFY(named.size() > 30);
+    for (const QString &table : named)
+        QVERIFY2(catalog.contains(table), qPrintable("missing table " + table));
+    catalog.removeIf([](const QString &table) { return !table.endsWith(u"_sjb"); });
+    for (const QString &table : std::as_const(catalog))
+        QVERIFY2(named.contains(table), qPrintable("no code names table " + table));
 }
 
 void tst_Schema::seedsTheCompanyWithZeroBalances()
