@@ -38,7 +38,7 @@ bool checkPassword(const QSqlDatabase &db, const QString &userName, const QStrin
     return true;
 }
 
-// Nothing before the schema is known to be this program's is written.
+// Logged in on this program's schema only.
 Kind schemaKind(const QSqlDatabase &db, LoginOutcome &outcome)
 {
     const ShopSchema::State schema = ShopSchema::state(db);
@@ -96,6 +96,7 @@ LoginOutcome check(const QSqlDatabase &db, const QString &userName, const QStrin
     bool initialPassword = false;
     if (!checkPassword(db, userName, password, outcome, &initialPassword) || outcome.kind != Kind::LoggedIn)
         return outcome;
+    // Nothing is written before the schema is known to be this program's.
     outcome.kind = schemaKind(db, outcome);
     if (outcome.kind != Kind::LoggedIn)
         return outcome;

@@ -66,8 +66,8 @@ THWangLaiDanWeiGuanLi::THWangLaiDanWeiGuanLi(QWidget *parent)
 {
     setThrottled(true);
     setKeyColumn(NumberColumn);
-    setSource({QStringLiteral("DW_ID"), QStringLiteral("DW_ID,") + PartnerRecords::ListFields, PartnerRecords::listFrom(),
-               QStringLiteral("DW_ID desc"), PartnerRecords::Table});
+    setSource({QStringLiteral("DW_ID"), QStringLiteral("DW_ID,") + PartnerRecords::ListFields,
+               PartnerRecords::listFrom(), QStringLiteral("DW_ID desc"), PartnerRecords::Table});
     setColumns({{QStringLiteral("编号"), 80, QStringLiteral("DW_DanWeiID")},
                 {QStringLiteral("类别"), 80, QStringLiteral("LB_MingCheng")},
                 {QStringLiteral("单位名称"), 160, QStringLiteral("DW_MingCheng")},
