@@ -1,5 +1,6 @@
 #include "company_journal_window.h"
 
+#include "account_records.h"
 #include "chart_panel.h"
 #include "database.h"
 #include "date_search_page.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -76,9 +76,9 @@ QToolButton *toolButton(const QString &text, const QString &objectName)
     return button;
 }
 
-double chartValue(const QVariant &sum)
+double chartValue(Money sum)
 {
-    return double(Money::fromSql(sum).value_or(Money()).cents()) / 100.0;
+    return double(sum.cents()) / 100.0;
 }
 
 } // namespace
@@ -268,29 +268,18 @@ void THGongsiLiuShuiGuanLi::startStatistics(ChartTab &tab, void (THGongsiLiuShui
 void THGongsiLiuShuiGuanLi::drawSummary()
 {
     const QString kind = m_summary.kind->currentText();
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT LS_LeiBie,LS_JSFangShi,SUM(LS_ShouRuJinE),SUM(LS_ZhiChuJine) "
-                                  "FROM XTWH_GongSiLiuShuiXiangXi_SJB WHERE LS_RiQi = ? GROUP BY LS_LeiBie,LS_JSFangShi"),
-                   {TextFormats::today()})) {
+    const std::optional<QHash<QString, Money>> sums = AccountRecords::daySums(TextFormats::today());
+    if (!sums) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    QHash<QString, double> sums;
-    bool anyRow = false;
-    while (query.next()) {
-        anyRow = true;
-        const QString side = query.value(0).toString();
-        const QVariant sum = side == u"收入" ? query.value(2) : query.value(3);
-        sums[side + query.value(1).toString()] += chartValue(sum);
-    }
-    if (!anyRow) {
+    if (sums->isEmpty()) {
         m_summary.chart->draw(kind, {});
         Messages::warning(QStringLiteral("当前没有统计数据"));
         return;
     }
     const auto point = [&sums](const QString &channel, const QString &side, QColor colour) {
-        return ChartPoint{channel + side, sums.value(side + channel), colour};
+        return ChartPoint{channel + side, chartValue(sums->value(side + channel)), colour};
     };
     const QString in = QStringLiteral("收入");
     const QString out = QStringLiteral("支出");
@@ -306,21 +295,16 @@ void THGongsiLiuShuiGuanLi::drawSummary()
 
 void THGongsiLiuShuiGuanLi::drawAccounts()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT GS_XianJin,GS_YinLian,GS_WeiXin,GS_ZhiFuBao FROM XTWH_GongSiJiBenXinXi_SJB "
-                                  "WHERE GS_GongSiID = ?"),
-                   {QStringLiteral("GS001")})) {
+    const std::optional<AccountRecords::CompanyAccounts> accounts = AccountRecords::companyAccounts();
+    if (!accounts) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    const bool found = query.next();
-    const auto balance = [&](int column) { return found ? chartValue(query.value(column)) : 0.0; };
     m_accounts.chart->draw(m_accounts.kind->currentText(),
-                           {{QStringLiteral("现金总额"), balance(0), QColor(255, 0, 0)},
-                            {QStringLiteral("银联总额"), balance(1), QColor(0, 255, 0)},
-                            {QStringLiteral("微信总额"), balance(2), QColor(0, 0, 255)},
-                            {QStringLiteral("支付宝总额"), balance(3), QColor(218, 165, 32)}});
+                           {{QStringLiteral("现金总额"), chartValue(accounts->cash), QColor(255, 0, 0)},
+                            {QStringLiteral("银联总额"), chartValue(accounts->unionPay), QColor(0, 255, 0)},
+                            {QStringLiteral("微信总额"), chartValue(accounts->weChat), QColor(0, 0, 255)},
+                            {QStringLiteral("支付宝总额"), chartValue(accounts->alipay), QColor(218, 165, 32)}});
 }
 
 void THGongsiLiuShuiGuanLi::printChart(const ChartTab &tab)

@@ -1,6 +1,7 @@
 #include "handover_window.h"
 
 #include "account_postings.h"
+#include "account_records.h"
 #include "database.h"
 #include "main_frame.h"
 #include "messages.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QTimer>
 
 namespace {
@@ -115,21 +115,18 @@ void THYuanGongJiaoBanGuinLi::showEvent(QShowEvent *event)
 
 void THYuanGongJiaoBanGuinLi::readOperator()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    const bool read = Sql::exec(query,
-                                QStringLiteral("SELECT YG_YuanGongID,YG_XingMing,YG_YeWuJinE FROM YGZL_YuanGongJibenXinXi_SJB "
-                                               "WHERE YG_YuanGongID=?"),
-                                {session().operatorId()});
-    if (!read || !query.next()) {
-        Messages::warning(read ? QStringLiteral("当前员工不存在，系统将会自动关闭当前窗口")
-                               : QStringLiteral("数据错误，系统将会自动关闭当前窗口"));
+    const std::optional<std::optional<AccountRecords::EmployeeCash>> giver =
+        AccountRecords::employee(session().operatorId());
+    if (!giver || !*giver) {
+        Messages::warning(giver ? QStringLiteral("当前员工不存在，系统将会自动关闭当前窗口")
+                                : QStringLiteral("数据错误，系统将会自动关闭当前窗口"));
         Q_EMIT opened();
         closeAfterBooking();
         return;
     }
-    m_operatorId->setText(query.value(0).toString());
-    m_operatorName->setText(query.value(1).toString());
-    m_operatorCash->setText(Money::fromSql(query.value(2)).value_or(Money()).toString());
+    m_operatorId->setText((*giver)->id);
+    m_operatorName->setText((*giver)->name);
+    m_operatorCash->setText((*giver)->cash.toString());
     showDifference();
     Q_EMIT opened();
 }

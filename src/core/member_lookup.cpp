@@ -19,4 +19,18 @@ std::optional<QString> byCardNumberOrMobile(const QString &typed)
     return member;
 }
 
+std::optional<std::optional<Caller>> callerByPhone(const QString &number)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT KH_MingCheng,KH_LianXiRen FROM KHZL_KeHuZiLiaoXiangXi_SJB "
+                                  "WHERE KH_DianHua=? OR KH_ChuanZhen=? OR KH_ShouJi=?")
+                       + TTData::instance().dialect().limit(1),
+                   {number, number, number}))
+        return std::nullopt;
+    if (!query.next())
+        return std::optional<Caller>();
+    return Caller{query.value(0).toString().trimmed(), query.value(1).toString().trimmed()};
+}
+
 } // namespace MemberLookup

@@ -10,4 +10,14 @@ namespace MemberLookup {
 // indexed statement); empty when there is none, nothing when the query failed.
 std::optional<QString> byCardNumberOrMobile(const QString &typed);
 
+// The member a call comes from, as the main window announces it.
+struct Caller
+{
+    QString name;
+    QString contact;
+};
+// The first member whose telephone, fax or mobile is the number: an empty
+// inner value when there is none, nothing when the query failed.
+std::optional<std::optional<Caller>> callerByPhone(const QString &number);
+
 } // namespace MemberLookup

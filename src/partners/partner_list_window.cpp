@@ -20,8 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTableWidget>
@@ -31,9 +29,6 @@
 namespace {
 
 const QString &WindowName = PartnerRecords::WindowName;
-const QString SelectColumns = QStringLiteral(
-    "DW_DanWeiID,LB_MingCheng,DW_MingCheng,DW_LianXiRen,DW_DianHua,DW_ShouJi,DW_ChuanZhen,DW_Email,DW_WangZhi,"
-    "DW_DiZhi,DW_ZuiJinLianXiShiJian,DW_RiQi");
 constexpr int NumberColumn = 2;
 constexpr int NameColumn = 4;
 constexpr int TelephoneColumn = 6;
@@ -55,13 +50,6 @@ const QList<QPair<QString, QString>> FieldSearches = {
     {QStringLiteral("按单位地址查询"), QStringLiteral("DW_DiZhi")},
 };
 
-QString fromClause()
-{
-    return PartnerRecords::Table + QStringLiteral(" LEFT JOIN GG_GongGongShuXing_SJB ON ")
-           + TTData::instance().dialect().textIdEquals(QStringLiteral("WLDW_WangLaiDanWeiXianXi_SJB.DW_LeiBieID"),
-                                                       QStringLiteral("GG_GongGongShuXing_SJB.ID"));
-}
-
 StatusText status(const QString &head, const QString &what)
 {
     return [head, what](qint64 rows, qint64 pages) {
@@ -78,8 +66,8 @@ THWangLaiDanWeiGuanLi::THWangLaiDanWeiGuanLi(QWidget *parent)
 {
     setThrottled(true);
     setKeyColumn(NumberColumn);
-    setSource({QStringLiteral("DW_ID"), QStringLiteral("DW_ID,") + SelectColumns, fromClause(),
-               QStringLiteral("DW_ID desc"), PartnerRecords::Table});
+    setSource({QStringLiteral("DW_ID"), QStringLiteral("DW_ID,") + PartnerRecords::ListFields,
+               PartnerRecords::listFrom(), QStringLiteral("DW_ID desc"), PartnerRecords::Table});
     setColumns({{QStringLiteral("编号"), 80, QStringLiteral("DW_DanWeiID")},
                 {QStringLiteral("类别"), 80, QStringLiteral("LB_MingCheng")},
                 {QStringLiteral("单位名称"), 160, QStringLiteral("DW_MingCheng")},
@@ -299,9 +287,7 @@ void THWangLaiDanWeiGuanLi::refreshSelectedRow()
     const int row = selectedRow();
     if (row < 0)
         return;
-    refreshRow(row, QStringLiteral("SELECT ") + SelectColumns + QStringLiteral(" FROM ") + fromClause()
-                        + QStringLiteral(" WHERE DW_DanWeiID = ?"),
-               cellText(row, NumberColumn).trimmed());
+    refreshRow(row, PartnerRecords::listRowStatement(), cellText(row, NumberColumn).trimmed());
 }
 
 void THWangLaiDanWeiGuanLi::deletePartner()

@@ -23,6 +23,19 @@ QString numberFor(qint64 number)
     return QStringLiteral("DW%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
+QString listFrom()
+{
+    return Table + QStringLiteral(" LEFT JOIN GG_GongGongShuXing_SJB ON ")
+           + TTData::instance().dialect().textIdEquals(QStringLiteral("WLDW_WangLaiDanWeiXianXi_SJB.DW_LeiBieID"),
+                                                       QStringLiteral("GG_GongGongShuXing_SJB.ID"));
+}
+
+QString listRowStatement()
+{
+    return QStringLiteral("SELECT ") + ListFields + QStringLiteral(" FROM ") + listFrom()
+           + QStringLiteral(" WHERE DW_DanWeiID = ?");
+}
+
 std::optional<QString> nextNumber()
 {
     QSqlQuery query(TTData::instance().Adata());

@@ -6,14 +6,13 @@
 #include "backups.h"
 #include "enter_as_tab.h"
 #include "frameless_window.h"
+#include "login_check.h"
 #include "messages.h"
 #include "on_screen_keyboard.h"
-#include "password_hash.h"
 #include "server_settings_window.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "shop_schema.h"
-#include "stored_passwords.h"
 #include "upgrade_check.h"
 #include "vendor_contact.h"
 #include "window_opening.h"
@@ -28,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -41,91 +39,6 @@ const QString Welcome = QStringLiteral("欢迎使用青禾系列软件，您的�
 const QString UpgradeLabel = QStringLiteral("青禾母婴用品管理系统 ");
 constexpr int MaximumFailures = 3;
 constexpr int FadeMilliseconds = 1000;
-
-QString employeeQuery()
-{
-    return QStringLiteral("SELECT YG_QuanXian,YG_YuanGongID,YG_MiMa FROM YGZL_YuanGongJibenXinXi_SJB "
-                          "WHERE YG_XingMing=? ORDER BY YG_ID");
-}
-
-// Runs on the worker thread, on a connection of its own: Qt connections
-// belong to the thread that opened them.
-LoginOutcome queryLogin(const QString &connection, const ShopSettings &settings, const QString &userName,
-                        const QString &password)
-{
-    using Kind = LoginOutcome::Kind;
-    LoginOutcome outcome;
-    if (!openShopConnection(connection, settings))
-        return outcome;
-    const QSqlDatabase db = QSqlDatabase::database(connection, false);
-    if (!ShopSchema::isPresent(db)) {
-        outcome.kind = Kind::SchemaMissing;
-        return outcome;
-    }
-    const SqlDialect dialect = SqlDialect::of(db);
-    QSqlQuery query(db);
-    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM YGZL_YuanGongJibenXinXi_SJB") + dialect.limit(1)))
-        return outcome;
-    if (!query.next()) {
-        outcome.kind = Kind::NoEmployees;
-        return outcome;
-    }
-    if (!Sql::exec(query, employeeQuery(), {userName}))
-        return outcome;
-    outcome.kind = Kind::WrongPassword;
-    bool initialPassword = false;
-    while (query.next()) {
-        const QString stored = query.value(2).toString();
-        if (PasswordHash::verify(stored, password, userName)) {
-            outcome.kind = Kind::LoggedIn;
-            outcome.permissions = query.value(0).toString();
-            outcome.employeeId = query.value(1).toString().trimmed();
-            initialPassword = PasswordHash::isInitial(stored);
-            break;
-        }
-    }
-    query.finish();
-    if (outcome.kind != Kind::LoggedIn)
-        return outcome;
-    // Nothing is written before the schema is known to be this program's.
-    const ShopSchema::State schema = ShopSchema::state(db);
-    outcome.schemaVersion = schema.version;
-    if (schema.kind == ShopSchema::State::Kind::Older) {
-        outcome.kind = Kind::SchemaOlder;
-        return outcome;
-    }
-    if (schema.kind == ShopSchema::State::Kind::Newer) {
-        outcome.kind = Kind::SchemaNewer;
-        return outcome;
-    }
-    if (schema.kind != ShopSchema::State::Kind::Current) {
-        outcome.kind = Kind::ConnectionFailed;
-        return outcome;
-    }
-    if (initialPassword)
-        StoredPasswords::replaceInitial(db, StoredPasswords::employees(), outcome.employeeId, password);
-    if (!Sql::exec(query, QStringLiteral("SELECT GS_MingCheng,GS_DianHua,GS_DiZhi FROM XTWH_GongSiJiBenXinXi_SJB")
-                              + dialect.limit(1))) {
-        outcome.kind = Kind::ConnectionFailed;
-        return outcome;
-    }
-    if (query.next()) {
-        outcome.hasCompany = true;
-        outcome.companyName = query.value(0).toString();
-        outcome.companyTelephone = query.value(1).toString();
-        outcome.companyAddress = query.value(2).toString();
-    }
-    return outcome;
-}
-
-LoginOutcome runAttempt(const ShopSettings &settings, const QString &userName, const QString &password)
-{
-    static std::atomic<int> counter{0};
-    const QString connection = QStringLiteral("login-%1").arg(++counter);
-    const LoginOutcome outcome = queryLogin(connection, settings, userName, password);
-    closeConnection(connection);
-    return outcome;
-}
 
 // On the login's worker, on a connection of its own: the embedded database is
 // copied first, then every missing step runs.
@@ -459,7 +372,7 @@ void THDengLu::startAttempt()
     m_progress->setValue(0);
     m_progress->show();
     m_progressTimer.start();
-    m_attempt.setFuture(QtConcurrent::run(runAttempt, TTData::instance().SQLIP(),
+    m_attempt.setFuture(QtConcurrent::run(LoginCheck::attempt, TTData::instance().SQLIP(),
                                           m_userName->currentText().trimmed(), m_password->text()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "backups.h"
 #include "database.h"
+#include "login_check.h"
 #include "shop_schema.h"
 
 #include <QDialog>
@@ -17,20 +18,6 @@ class QProgressBar;
 class QPushButton;
 class TRuanJianPan;
 class UpgradeCheck;
-
-// What the worker part of one login attempt found out.
-struct LoginOutcome
-{
-    enum class Kind { ConnectionFailed, SchemaMissing, NoEmployees, WrongPassword, SchemaOlder, SchemaNewer, LoggedIn };
-    Kind kind = Kind::ConnectionFailed;
-    int schemaVersion = 0;   // the database's, when older or newer than the program's
-    QString employeeId;
-    QString permissions;
-    bool hasCompany = false;
-    QString companyName;
-    QString companyTelephone;
-    QString companyAddress;
-};
 
 // "系统登陆": checks the user name and password against the employees and
 // fills the session. The same window is the lock screen after "注销".

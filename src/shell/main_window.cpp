@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "system_options.h"
 #include "text_formats.h"
 #include "vendor_contact.h"
 
@@ -35,7 +36,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -557,22 +557,20 @@ void TQH::closeEvent(QCloseEvent *event)
 // page are not a positive number (the values read so far stay).
 bool TQH::readSystemOptions()
 {
-    QSqlQuery query(TTData::instance().Bdata());
-    if (!Sql::exec(query, QStringLiteral("SELECT C_BiaoTi,I_ShuLiang,C_PeiZhi1 FROM QH_XiTongPeiZhi_SJB "
-                                         "ORDER BY ID LIMIT 1"))
-        || !query.next())
+    const std::optional<SystemOptions::Stored> options = SystemOptions::read();
+    if (!options)
         return false;
     Session &state = session();
-    const QString title = query.value(0).toString().trimmed();
+    const QString title = options->title.trimmed();
     state.MingCheng = title.isEmpty() ? DefaultTitle : title;
     setWindowTitle(state.MingCheng);
-    const QString rows = query.value(1).toString().trimmed();
+    const QString rows = options->rowsPerPage.trimmed();
     bool number = true;
     const int rowsPerPage = rows.isEmpty() ? DefaultRowsPerPage : rows.toInt(&number);
     if (!number || rowsPerPage <= 0)
         return false;
     state.Xing_shu = rowsPerPage;
-    state.XianShi = query.value(2).toString();
+    state.XianShi = options->colours;
     return true;
 }
 
@@ -694,17 +692,13 @@ void TQH::SW_LaiDian()
         return;
     session().LaiDian = number;
     m_search->setText(number);
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT KH_MingCheng,KH_LianXiRen FROM KHZL_KeHuZiLiaoXiangXi_SJB "
-                                  "WHERE KH_DianHua=? OR KH_ChuanZhen=? OR KH_ShouJi=?")
-                       + TTData::instance().dialect().limit(1),
-                   {number, number, number}))
+    const std::optional<std::optional<MemberLookup::Caller>> caller = MemberLookup::callerByPhone(number);
+    if (!caller)
         return;
-    if (query.next()) {
-        m_callNotice->setText(QStringLiteral("系统提示：当前客户《") + query.value(0).toString().trimmed()
-                              + QStringLiteral("》，联系人：《") + query.value(1).toString().trimmed()
-                              + QStringLiteral("》，时间：") + TextFormats::now() + QStringLiteral("拨入电话，请注意查看。"));
+    if (*caller) {
+        m_callNotice->setText(QStringLiteral("系统提示：当前客户《") + (*caller)->name + QStringLiteral("》，联系人：《")
+                              + (*caller)->contact + QStringLiteral("》，时间：") + TextFormats::now()
+                              + QStringLiteral("拨入电话，请注意查看。"));
         return;
     }
     m_callNotice->setText(QStringLiteral("系统提示：当前最新客户来电《") + number + QStringLiteral("》，时间：")

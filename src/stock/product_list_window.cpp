@@ -21,8 +21,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -31,8 +29,6 @@
 namespace {
 
 const QString &WindowName = ProductRecords::WindowName;
-const QString Columns =
-    QStringLiteral("CP_BianHao,CP_MingCheng,CP_GuiGe,CP_DanWei,CP_XiaoShouJia,CP_ShuLiang,CP_ShuoMing");
 constexpr int CodeColumn = 2;
 constexpr int NameColumn = 3;
 constexpr int SizeColumn = 4;
@@ -66,7 +62,7 @@ THChanPinXinXiGuanLi::THChanPinXinXiGuanLi(QWidget *parent)
 {
     setThrottled(true);
     setKeyColumn(CodeColumn);
-    setSource({QStringLiteral("CP_ID"), QStringLiteral("CP_ID,") + Columns, ProductRecords::Table,
+    setSource({QStringLiteral("CP_ID"), QStringLiteral("CP_ID,") + ProductRecords::ListFields, ProductRecords::Table,
                QStringLiteral("CP_ID desc"), ProductRecords::Table});
     setColumns({{QStringLiteral("编号"), productCodeWidth(), QStringLiteral("CP_BianHao")},
                 {QStringLiteral("名称"), 160, QStringLiteral("CP_MingCheng")},
@@ -221,9 +217,7 @@ void THChanPinXinXiGuanLi::refreshSelectedRow()
     const QString code = row < 0 ? QString() : cellText(row, CodeColumn).trimmed();
     if (code.isEmpty())
         return;
-    refreshRow(row, QStringLiteral("SELECT ") + Columns + QStringLiteral(" FROM ") + ProductRecords::Table
-                        + QStringLiteral(" WHERE CP_BianHao = ?"),
-               code);
+    refreshRow(row, ProductRecords::listRowStatement(), code);
 }
 
 void THChanPinXinXiGuanLi::deleteProduct()
@@ -283,16 +277,15 @@ void THChanPinXinXiGuanLi::showPicture()
     const int row = selectedRow();
     if (row < 0)
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT CP_ZhuTu FROM ") + ProductRecords::Table
-                              + QStringLiteral(" WHERE CP_BianHao = ?") + TTData::instance().dialect().limit(1),
-                   {cellText(row, CodeColumn).trimmed()})) {
+    const QString code = cellText(row, CodeColumn).trimmed();
+    const std::optional<std::optional<QByteArray>> picture = ProductRecords::mainPicture(code);
+    if (!picture) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    if (!query.next())
+    if (!*picture)
         return;
-    if (!m_picture->setBytes(query.value(0).isNull() ? QByteArray() : query.value(0).toByteArray())) {
+    if (!m_picture->setBytes(**picture)) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }

@@ -11,6 +11,11 @@ QString codeFor(qint64 number)
     return QStringLiteral("CP%1").arg(number, 5, 10, QLatin1Char('0'));
 }
 
+QString listRowStatement()
+{
+    return QStringLiteral("SELECT ") + ListFields + QStringLiteral(" FROM ") + Table + QStringLiteral(" WHERE CP_BianHao = ?");
+}
+
 std::optional<QString> nextCode()
 {
     QSqlQuery query(TTData::instance().Adata());
@@ -27,6 +32,18 @@ std::optional<bool> scaleItemTaken(int item, const QString &code)
                    {item, code.trimmed()}))
         return std::nullopt;
     return query.next();
+}
+
+std::optional<std::optional<QByteArray>> mainPicture(const QString &code)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT CP_ZhuTu FROM ") + Table + QStringLiteral(" WHERE CP_BianHao = ?")
+                              + TTData::instance().dialect().limit(1),
+                   {code}))
+        return std::nullopt;
+    if (!query.next())
+        return std::optional<QByteArray>();
+    return query.value(0).isNull() ? QByteArray() : query.value(0).toByteArray();
 }
 
 } // namespace ProductRecords

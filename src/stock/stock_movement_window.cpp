@@ -4,6 +4,7 @@
 #include "list_rows.h"
 #include "messages.h"
 #include "money.h"
+#include "movement_records.h"
 #include "print_preparation.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -199,26 +199,24 @@ void THKuCunBianDongQingKuang::clearLines()
 void THKuCunBianDongQingKuang::showLines(const QString &number)
 {
     clearLines();
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT XX_BianHaoID,CP_MingCheng,CP_GuiGe,CP_DanWei,XX_ShuLiang,XX_DanJia,XX_HeJi,"
-                                  "XX_ShuoMing FROM XSYW_ChanPinKuCunBianDingXiangXi_SJB LEFT JOIN "
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB ON "
-                                  "XSYW_ChanPinKuCunBianDingXiangXi_SJB.XX_BianHaoID="
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB.CP_BianHao WHERE XX_DanHao=? ORDER BY XX_ID"),
-                   {number})) {
+    const std::optional<QList<MovementLine>> lines = MovementRecords::lines(number);
+    if (!lines) {
         Messages::warning(QStringLiteral("变动详细数据读取失败"));
         return;
     }
-    while (query.next()) {
+    for (const MovementLine &line : *lines) {
         const int row = m_lines->rowCount();
         m_lines->insertRow(row);
-        QStringList texts{QString(), QString::number(row + 1)};
-        for (int column = 0; column < 8; ++column) {
-            const QVariant value = query.value(column);
-            const bool amount = column >= 4 && column <= 6;
-            texts << (amount ? Money::fromSql(value).value_or(Money()).toString() : value.toString());
-        }
+        const QStringList texts{QString(),
+                                QString::number(row + 1),
+                                line.code,
+                                line.name,
+                                line.size,
+                                line.unit,
+                                line.quantity.toString(),
+                                line.price.toString(),
+                                line.amount.toString(),
+                                line.description};
         for (int column = 0; column < texts.size(); ++column)
             m_lines->setItem(row, column, new QTableWidgetItem(texts.at(column)));
         ListRows::colour(m_lines, row);

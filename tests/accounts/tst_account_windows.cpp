@@ -40,6 +40,7 @@ private Q_SLOTS:
     void handoverRefusals_data();
     void handoverRefusals();
     void handoverEndsAtTheReceiversLogin();
+    void handoverClosesWhenItsOperatorIsGone();
     void countedCash_data();
     void countedCash();
     void bookedNumberIsTheOneShown_data();
@@ -323,6 +324,18 @@ void tst_AccountWindows::handoverRefusals()
     QCOMPARE(m_messages->texts(), QStringList{message});
     QVERIFY(!answer.asked());
     QVERIFY(snapshot() == before);
+}
+
+void tst_AccountWindows::handoverClosesWhenItsOperatorIsGone()
+{
+    session().CaoZuoYuanID = "YG999";
+    THYuanGongJiaoBanGuinLi window;
+    QSignalSpy opened(&window, &THYuanGongJiaoBanGuinLi::opened);
+    window.show();
+    QVERIFY(opened.wait());
+    QCOMPARE(m_messages->texts(), QStringList{"当前员工不存在，系统将会自动关闭当前窗口"});
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QVERIFY(!window.isVisible());
 }
 
 // The cashier hands 30.00 to 李四, prints the receipt, and the login that

@@ -147,6 +147,7 @@ private Q_SLOTS:
     void proposesTheNextNumber();
     void searches_data();
     void searches();
+    void rowRefreshShowsTheStoredPartnerWithItsCategory();
     void deleteIsRefusedWhileReconciliationRowsExist_data();
     void deleteIsRefusedWhileReconciliationRowsExist();
     void continuousAddStoresOnlyTheCategoryShown();
@@ -237,6 +238,22 @@ void tst_Partners::searches()
     QCOMPARE(shownNumbers(window), found);
     QCOMPARE(window.findChild<QLabel *>("LTiShi")->text(), status);
     QVERIFY(!window.findChild<QToolButton *>("ShanChu")->isEnabled());
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void tst_Partners::rowRefreshShowsTheStoredPartnerWithItsCategory()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addPartners(fixture);
+    THWangLaiDanWeiGuanLi window;
+    window.loadNow();
+    fixture.exec("UPDATE " + Partners + " SET DW_MingCheng='南京奶粉二厂', DW_LeiBieID='4' WHERE DW_DanWeiID='DW00002'");
+    const int row = rowOf(window, "DW00002");
+    list(window)->selectRow(row);
+    triggerMenu(window.findChild<QMenu *>("PopupMenu3"), "更新当前信息");
+    QCOMPARE(list(window)->item(row, 3)->text(), "供应商");
+    QCOMPARE(list(window)->item(row, 4)->text(), "南京奶粉二厂");
     QVERIFY(messages.texts().isEmpty());
 }
 

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void deleteAsksWithTheNameLogsAndLeavesDocuments();
     void labelFillsTheHeaderAndLeavesTheLines();
     void selectedRowShowsItsPicture();
+    void rowRefreshShowsTheStoredProduct();
     void codeColumnShowsThirteenDigits();
     void onlyGrantedFunctionsRun_data();
     void onlyGrantedFunctionsRun();
@@ -245,6 +246,23 @@ void tst_ProductList::selectedRowShowsItsPicture()
     selectRow(window, "CP00002");
     QTRY_VERIFY(picture->bytes().isEmpty());
     QCOMPARE(description->toPlainText(), "说明CP00002");
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void tst_ProductList::rowRefreshShowsTheStoredProduct()
+{
+    ScriptedMessages messages;
+    ShopFixture fixture;
+    addProducts(fixture);
+    THChanPinXinXiGuanLi window;
+    window.loadNow();
+    fixture.exec("UPDATE " + Products + " SET CP_MingCheng=?, CP_XiaoShouJia=? WHERE CP_BianHao=?",
+                 {"O'Brien 宽口奶瓶", "13.8", "CP00002"});
+    selectRow(window, "CP00002");
+    window.findChild<QAction *>("GengXin")->trigger();
+    const int row = list(window)->currentRow();
+    QCOMPARE(list(window)->item(row, 3)->text(), "O'Brien 宽口奶瓶");
+    QCOMPARE(list(window)->item(row, 6)->text(), "13.80");
     QVERIFY(messages.texts().isEmpty());
 }
 
