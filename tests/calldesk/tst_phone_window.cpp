@@ -1,4 +1,5 @@
 #include "call_exchange.h"
+#include "call_tracker.h"
 #include "calldesk_settings.h"
 #include "phone_window.h"
 #include "scripted_messages.h"
@@ -283,8 +284,8 @@ void tst_PhoneWindow::failedWriteKeepsTheCall()
 
     QCOMPARE(rig.messages.texts(), QStringList{"挂机失败"});
     QCOMPARE(rig.messages.shown().first().title, "失败");
-    QCOMPARE(rig.window->callState(0).DengJi, "1");
-    QCOMPARE(rig.window->callState(0).QingKuan, "拨入");
+    QVERIFY(rig.window->tracker()->line(0).recordPending);
+    QCOMPARE(rig.window->tracker()->line(0).kind, CallKind::Incoming);
 
     QVERIFY(QSqlQuery(rig.fixture.shop()).exec("ALTER TABLE DXPT_Renamed RENAME TO DXPT_KehuLaiDianXiangXi_SJB"));
     rig.step();
@@ -293,7 +294,7 @@ void tst_PhoneWindow::failedWriteKeepsTheCall()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("LD_LaiDianHaoMa").toString(), "138");
     QCOMPARE(rows.first().value("LD_YeWuShiXiang").toString(), "退货");
-    QCOMPARE(rig.window->callState(0).DengJi, QString());
+    QVERIFY(!rig.window->tracker()->line(0).recordPending);
 }
 
 void tst_PhoneWindow::settingsAtShow()
