@@ -2,6 +2,7 @@
 #include "call_tracker.h"
 #include "calldesk_settings.h"
 #include "simulated_phone_box.h"
+#include "simulator_scripts.h"
 #include "text_formats.h"
 
 #include <QDir>
@@ -14,13 +15,6 @@ namespace {
 const QDateTime CallTime(QDate(2026, 12, 14), QTime(10, 0));
 const QString Caller = QStringLiteral("13800001111");
 const QString Dialled = QStringLiteral("02188886666");
-
-SimulatorScript script(const QString &source)
-{
-    if (source.endsWith(".txt"))
-        return *SimulatorScript::load(QDir(QStringLiteral(QH_SIMULATOR_SCRIPTS)).filePath(source));
-    return *SimulatorScript::parse(source);
-}
 
 // A call as one line: kind, number, key and the recording's file name.
 QString describe(const FinishedCall &call)

@@ -5,6 +5,7 @@
 #include "scripted_messages.h"
 #include "shop_fixture.h"
 #include "simulated_phone_box.h"
+#include "simulator_scripts.h"
 #include "text_formats.h"
 #include "wav_check.h"
 
@@ -29,13 +30,6 @@
 namespace {
 
 const QDateTime CallTime(QDate(2026, 12, 14), QTime(10, 0));
-
-SimulatorScript script(const QString &source)
-{
-    if (source.endsWith(".txt"))
-        return *SimulatorScript::load(QDir(QStringLiteral(QH_SIMULATOR_SCRIPTS)).filePath(source));
-    return *SimulatorScript::parse(source);
-}
 
 // A phone window on the simulator, over a fresh shop database whose
 // settings are stored where CallDesk reads them.
