@@ -2,9 +2,33 @@
 
 #include "app_settings.h"
 #include "database.h"
+#include "posting.h"
 #include "scramble.h"
+#include "shared_routines.h"
 
 #include <QSqlQuery>
+
+namespace {
+
+QVariantList shownFields(const SmsAccount::Details &details)
+{
+    return {details.account, details.name,   details.contact, details.telephone,
+            details.mobile,  details.qq,     details.mail,    details.description};
+}
+
+// The statement and the log entry naming the account, in one transaction.
+bool post(const QString &statement, const QVariantList &values, const QString &action, const QString &result,
+          const QString &account)
+{
+    Posting posting;
+    QSqlQuery query(posting.database());
+    return posting.isOpen() && Sql::exec(query, statement, values)
+           && TGGShiWu::SW_CaoZuoJiLu(posting, SmsAccount::WindowName, action, result,
+                                      QStringLiteral("账号：") + account)
+           && posting.commit();
+}
+
+} // namespace
 
 namespace SmsAccount {
 
@@ -30,6 +54,52 @@ bool read(Credentials &credentials)
     if (query.next())
         credentials = {true, query.value(0).toString(), unscramble(query.value(1).toString())};
     return true;
+}
+
+bool read(Details &details)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   "SELECT ZH_ZhangHao, ZH_MiMa, ZH_MingCheng, ZH_LianXiRen, ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, "
+                   "ZH_ShuoMing FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=? ORDER BY ZH_ID LIMIT 1",
+                   {Kind}))
+        return false;
+    const bool found = query.next();
+    const auto column = [&](int i) { return found ? query.value(i).toString() : QString(); };
+    details = {found,     column(0), unscramble(column(1)), column(2), column(3),
+               column(4), column(5), column(6),             column(7), column(8)};
+    return true;
+}
+
+bool add(const Details &details)
+{
+    return post(QStringLiteral("INSERT INTO DXPT_WangLuoZhangHuXiangXi_SJB(ZH_ZhangHao, ZH_MingCheng, "
+                               "ZH_LianXiRen, ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, ZH_ShuoMing, ZH_MiMa, "
+                               "ZH_LeiBie) VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                shownFields(details) << scramble(details.password) << Kind, QStringLiteral("添加短信账户配置"),
+                QStringLiteral("添加成功"), details.account);
+}
+
+bool update(const Details &details)
+{
+    const bool newPassword = !details.password.isEmpty();
+    QVariantList values = shownFields(details);
+    if (newPassword)
+        values << scramble(details.password);
+    values << Kind;
+    return post(QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_ZhangHao=?, ZH_MingCheng=?, "
+                               "ZH_LianXiRen=?, ZH_DianHua=?, ZH_ShouJi=?, ZH_QQ=?, ZH_Email=?, ZH_ShuoMing=?")
+                    + (newPassword ? QStringLiteral(", ZH_MiMa=?") : QString())
+                    + QStringLiteral(" WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM DXPT_WangLuoZhangHuXiangXi_SJB "
+                                     "WHERE ZH_LeiBie=?)"),
+                values, QStringLiteral("修改短信账户配置"), QStringLiteral("修改成功"), details.account);
+}
+
+bool storePassword(const QString &password, const QString &account)
+{
+    return post(QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_MiMa=? WHERE ZH_ID=(SELECT MIN(ZH_ID) "
+                               "FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)"),
+                {scramble(password), Kind}, QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"), account);
 }
 
 } // namespace SmsAccount
