@@ -2,9 +2,8 @@
 
 #include "app_settings.h"
 #include "database.h"
-#include "posting.h"
+#include "logged_write.h"
 #include "scramble.h"
-#include "shared_routines.h"
 
 #include <QSqlQuery>
 
@@ -12,20 +11,13 @@ namespace {
 
 QVariantList shownFields(const SmsAccount::Details &details)
 {
-    return {details.account, details.name,   details.contact, details.telephone,
-            details.mobile,  details.qq,     details.mail,    details.description};
+    return {details.account, details.name, details.contact, details.telephone,
+            details.mobile,  details.qq,   details.mail,    details.description};
 }
 
-// The statement and the log entry naming the account, in one transaction.
-bool post(const QString &statement, const QVariantList &values, const QString &action, const QString &result,
-          const QString &account)
+LogEntry logEntry(const QString &action, const QString &result, const QString &account)
 {
-    Posting posting;
-    QSqlQuery query(posting.database());
-    return posting.isOpen() && Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(posting, SmsAccount::WindowName, action, result,
-                                      QStringLiteral("账号：") + account)
-           && posting.commit();
+    return {SmsAccount::WindowName, action, result, QStringLiteral("账号：") + account};
 }
 
 } // namespace
@@ -73,11 +65,12 @@ bool read(Details &details)
 
 bool add(const Details &details)
 {
-    return post(QStringLiteral("INSERT INTO DXPT_WangLuoZhangHuXiangXi_SJB(ZH_ZhangHao, ZH_MingCheng, "
-                               "ZH_LianXiRen, ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, ZH_ShuoMing, ZH_MiMa, "
-                               "ZH_LeiBie) VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                shownFields(details) << scramble(details.password) << Kind, QStringLiteral("添加短信账户配置"),
-                QStringLiteral("添加成功"), details.account);
+    const QVariantList values = shownFields(details) << scramble(details.password) << Kind;
+    return LoggedWrite::run(
+        QStringLiteral("INSERT INTO DXPT_WangLuoZhangHuXiangXi_SJB(ZH_ZhangHao, ZH_MingCheng, ZH_LianXiRen, "
+                       "ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, ZH_ShuoMing, ZH_MiMa, ZH_LeiBie) "
+                       "VALUES(?,?,?,?,?,?,?,?,?,?)"),
+        values, logEntry(QStringLiteral("添加短信账户配置"), QStringLiteral("添加成功"), details.account));
 }
 
 bool update(const Details &details)
@@ -87,19 +80,21 @@ bool update(const Details &details)
     if (newPassword)
         values << scramble(details.password);
     values << Kind;
-    return post(QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_ZhangHao=?, ZH_MingCheng=?, "
-                               "ZH_LianXiRen=?, ZH_DianHua=?, ZH_ShouJi=?, ZH_QQ=?, ZH_Email=?, ZH_ShuoMing=?")
-                    + (newPassword ? QStringLiteral(", ZH_MiMa=?") : QString())
-                    + QStringLiteral(" WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM DXPT_WangLuoZhangHuXiangXi_SJB "
-                                     "WHERE ZH_LeiBie=?)"),
-                values, QStringLiteral("修改短信账户配置"), QStringLiteral("修改成功"), details.account);
+    const QString statement =
+        QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_ZhangHao=?, ZH_MingCheng=?, ZH_LianXiRen=?, "
+                       "ZH_DianHua=?, ZH_ShouJi=?, ZH_QQ=?, ZH_Email=?, ZH_ShuoMing=?")
+        + (newPassword ? QStringLiteral(", ZH_MiMa=?") : QString())
+        + QStringLiteral(" WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)");
+    return LoggedWrite::run(statement, values,
+                            logEntry(QStringLiteral("修改短信账户配置"), QStringLiteral("修改成功"), details.account));
 }
 
 bool storePassword(const QString &password, const QString &account)
 {
-    return post(QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_MiMa=? WHERE ZH_ID=(SELECT MIN(ZH_ID) "
-                               "FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)"),
-                {scramble(password), Kind}, QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"), account);
+    return LoggedWrite::run(
+        QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_MiMa=? WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM "
+                       "DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)"),
+        {scramble(password), Kind}, logEntry(QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"), account));
 }
 
 } // namespace SmsAccount
