@@ -112,11 +112,11 @@ CallTracker::CallTracker(PhoneBox *box, RecordWriter writer, QObject *parent)
 std::optional<QList<int>> CallTracker::openLines()
 {
     if (m_box->openDevice() < 1) {
-        emit message(QStringLiteral("打开失败,请检查是否已经插入并安装了驱动."));
+        Q_EMIT message(QStringLiteral("打开失败,请检查是否已经插入并安装了驱动."));
         return std::nullopt;
     }
     const int count = m_box->deviceInfo(0, BoxCode::InfoChannels);
-    emit message(QStringLiteral("初始化设备成功,总共通道：") + QString::number(count));
+    Q_EMIT message(QStringLiteral("初始化设备成功,总共通道：") + QString::number(count));
     QList<int> channels;
     for (int channel = 0; channel < count; ++channel) {
         m_box->watchChannel(channel);
@@ -133,7 +133,7 @@ void CallTracker::handle(const PhoneEvent &event)
 {
     const int channel = event.channel;
     if (!served(channel)) {
-        emit message(channelText(channel) + QStringLiteral("超出可服务的通道，事件已忽略"));
+        Q_EMIT message(channelText(channel) + QStringLiteral("超出可服务的通道，事件已忽略"));
         return;
     }
     switch (event.kind) {
@@ -150,41 +150,41 @@ void CallTracker::handle(const PhoneEvent &event)
     case BoxCode::DialingFinished:
         return onDialingFinished(channel);
     case BoxCode::KeyDetected:
-        return emit message(QStringLiteral("检测到按键:") + CallExchange::dialCharacters(event.text));
+        return Q_EMIT message(QStringLiteral("检测到按键:") + CallExchange::dialCharacters(event.text));
     case BoxCode::BusyTone:
-        emit message(channelText(channel) + QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
-        return emit message(QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
+        Q_EMIT message(channelText(channel) + QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
+        return Q_EMIT message(QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
     case BoxCode::HandsetDialed:
         return onHandsetDialed(channel, CallExchange::dialCharacters(event.text));
     case BoxCode::DeviceError:
-        return emit message(deviceErrorText(event.result));
+        return Q_EMIT message(deviceErrorText(event.result));
     default:
         break;
     }
     const QString text = eventText(event.kind);
     if (!text.isEmpty())
-        emit message(text);
+        Q_EMIT message(text);
 }
 
 void CallTracker::setNumber(int channel, const QString &number)
 {
     m_lines[channel].number = number;
-    emit numberShown(number);
+    Q_EMIT numberShown(number);
 }
 
 void CallTracker::setTime(int channel)
 {
     m_lines[channel].time = timeDisplayText();
-    emit timeShown(m_lines[channel].time);
+    Q_EMIT timeShown(m_lines[channel].time);
 }
 
 void CallTracker::onHandsetOffHook(int channel)
 {
-    emit message(QStringLiteral("本地话机摘机"));
+    Q_EMIT message(QStringLiteral("本地话机摘机"));
     if (m_box->general(channel, BoxCode::GeneralHandsetCheck, 0, {}) != 0)
         return;
     m_box->setDeviceControl(channel, BoxCode::ControlBoxHook, 0);
-    emit message(QStringLiteral("本地话机已摘机，正在通话中。。。"));
+    Q_EMIT message(QStringLiteral("本地话机已摘机，正在通话中。。。"));
     setTime(channel);
     m_lines[channel].offHook = true;
     if (m_options.automatic)
@@ -198,7 +198,7 @@ void CallTracker::onHandsetOnHook(int channel)
     m_lines[channel].offHook = false;
     stopRecording(channel);
     discardWithoutCall(channel);
-    emit message(QStringLiteral("本地话机挂机"));
+    Q_EMIT message(QStringLiteral("本地话机挂机"));
 }
 
 // The handset was lifted and put down without a call: no record will name
@@ -218,10 +218,10 @@ void CallTracker::discardWithoutCall(int channel)
 void CallTracker::onRinging(int channel, const QString &flag)
 {
     if (!flag.startsWith(QLatin1Char('0'))) {
-        emit message(QStringLiteral("来电响铃静音"));
+        Q_EMIT message(QStringLiteral("来电响铃静音"));
         return;
     }
-    emit message(QStringLiteral("来电响铃开始"));
+    Q_EMIT message(QStringLiteral("来电响铃开始"));
     const LineState &line = m_lines[channel];
     if (line.offHook || line.recordPending)
         return;
@@ -232,11 +232,11 @@ void CallTracker::onRinging(int channel, const QString &flag)
 
 void CallTracker::onCallerNumber(int channel, const QString &number)
 {
-    emit message(channelText(channel) + QStringLiteral("获取到来电号码 ") + number);
+    Q_EMIT message(channelText(channel) + QStringLiteral("获取到来电号码 ") + number);
     LineState &line = m_lines[channel];
     line.key = callKey(QStringLiteral("来电"), number);
     setNumber(channel, number);
-    emit callerIdentified(number);
+    Q_EMIT callerIdentified(number);
     setTime(channel);
     line.kind = CallKind::Incoming;
     line.recordPending = true;
@@ -252,16 +252,16 @@ void CallTracker::onMissedCall(int channel)
     // The recording started at the caller number ends with the call.
     stopRecording(channel);
     writeRecord(channel);
-    emit message(QStringLiteral("您有一个未接电话，请注意查看 "));
+    Q_EMIT message(QStringLiteral("您有一个未接电话，请注意查看 "));
 }
 
 void CallTracker::onDialingFinished(int channel)
 {
-    emit message(QStringLiteral("拨号结束"));
+    Q_EMIT message(QStringLiteral("拨号结束"));
     if (m_box->deviceControl(channel, BoxCode::ControlHandsetHook) < 1)
         return;
     m_box->setDeviceControl(channel, BoxCode::ControlBoxHook, 0);
-    emit message(QStringLiteral("检测到电话机已摘着,自动软挂机。"));
+    Q_EMIT message(QStringLiteral("检测到电话机已摘着,自动软挂机。"));
     setTime(channel);
 }
 
@@ -273,7 +273,7 @@ void CallTracker::onHandsetDialed(int channel, const QString &number)
     line.recordPending = true;
     if (line.key.isEmpty())
         line.key = callKey(QStringLiteral("去电"), number);
-    emit message(QStringLiteral("本地话机拨号:") + number);
+    Q_EMIT message(QStringLiteral("本地话机拨号:") + number);
 }
 
 bool CallTracker::sendTone(int channel, const QString &key)
@@ -315,12 +315,12 @@ void CallTracker::startRecording(int channel)
         m_box->startRecording(channel, m_options.format, m_options.flags, line.recording.toLocal8Bit());
     const QString name = QStringLiteral("通道") + QString::number(channel);
     if (line.recordingHandle > 0) {
-        emit message(name + QStringLiteral("开始文件录音"));
+        Q_EMIT message(name + QStringLiteral("开始文件录音"));
         return;
     }
     // A record must not name a recording that was never made.
     line.recording.clear();
-    emit message(name + QStringLiteral("文件录音出错"));
+    Q_EMIT message(name + QStringLiteral("文件录音出错"));
 }
 
 void CallTracker::stopRecording(int channel)
@@ -330,12 +330,12 @@ void CallTracker::stopRecording(int channel)
     LineState &line = m_lines[channel];
     m_box->stopRecording(channel, line.recordingHandle);
     line.recordingHandle = -1;
-    emit message(QStringLiteral("停止"));
+    Q_EMIT message(QStringLiteral("停止"));
 }
 
 void CallTracker::writeRecord(int channel)
 {
-    emit callEnding(channel);
+    Q_EMIT callEnding(channel);
     LineState &line = m_lines[channel];
     if (!line.recordPending)
         return;

@@ -34,20 +34,6 @@ QString unscramble(const QString &stored)
     return Decrypt(stored, AppSettings::smsKey());
 }
 
-bool read(Credentials &credentials)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   "SELECT ZH_ZhangHao, ZH_MiMa FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=? "
-                   "ORDER BY ZH_ID LIMIT 1",
-                   {Kind}))
-        return false;
-    credentials = {};
-    if (query.next())
-        credentials = {true, query.value(0).toString(), unscramble(query.value(1).toString())};
-    return true;
-}
-
 bool read(Details &details)
 {
     QSqlQuery query(TTData::instance().Adata());
@@ -60,6 +46,15 @@ bool read(Details &details)
     const auto column = [&](int i) { return found ? query.value(i).toString() : QString(); };
     details = {found,     column(0), unscramble(column(1)), column(2), column(3),
                column(4), column(5), column(6),             column(7), column(8)};
+    return true;
+}
+
+bool read(Credentials &credentials)
+{
+    Details details;
+    if (!read(details))
+        return false;
+    credentials = details.found ? Credentials{true, details.account, details.password} : Credentials{};
     return true;
 }
 

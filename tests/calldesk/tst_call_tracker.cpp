@@ -36,7 +36,8 @@ struct Rig
         AppPaths::setDataRoot(dataRoot.path());
         TextFormats::setClock([] { return CallTime; });
         QObject::connect(&tracker, &CallTracker::message, [this](const QString &text) { messages << text; });
-        QObject::connect(&tracker, &CallTracker::callerIdentified, [this](const QString &number) { callers << number; });
+        QObject::connect(&tracker, &CallTracker::callerIdentified,
+                         [this](const QString &number) { callers << number; });
         QObject::connect(&box, &PhoneBox::event, &tracker, &CallTracker::handle);
     }
 
