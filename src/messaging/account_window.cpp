@@ -259,8 +259,7 @@ void THTongXinPeiZhi::storeNewPassword(const QString &password)
     }
     if (!stored.found)
         return;
-    const bool done = SmsAccount::storePassword(password, trimmed(m_account));
-    if (!done) {
+    if (!SmsAccount::storePassword(password, trimmed(m_account))) {
         Messages::warning(QStringLiteral("通信账户修改失败"));
         return;
     }

@@ -33,7 +33,7 @@ enum class Handling { NotFound, Failed, Stored };
 // The handling, its note and time, with its log entry naming the number.
 Handling handle(qint64 id, const QString &handling, const QString &note, const QString &number);
 
-// Deletes the calls and writes their log entry in one transaction; false when nothing was deleted.
+// Deletes the calls and writes their log entry in one transaction; false when it was rolled back.
 bool remove(const QList<qint64> &ids);
 
 // The member whose telephone, mobile or fax is the number.

@@ -19,7 +19,7 @@ struct Template
 
 // False when the query failed.
 bool read(qint64 id, Template &stored);
-// Below the parent, or at the top under parent 0; "below" logs it as a lower template.
+// Under the parent; "below" logs it as a lower template.
 bool add(qint64 parentId, const QString &text, bool below);
 bool change(qint64 id, const QString &text);
 bool remove(qint64 id);
