@@ -1,6 +1,7 @@
 #include "phone_window.h"
 
 #include "call_exchange.h"
+#include "call_tracker.h"
 #include "calldesk_settings.h"
 #include "frameless_window.h"
 #include "messages.h"
@@ -11,9 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QDockWidget>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -42,7 +41,6 @@ constexpr int FullWidth = 322;
 constexpr int FullHeight = 619;
 constexpr int SmallSize = 68;
 constexpr int DialWatchMilliseconds = 100;
-const QString DialTone = QStringLiteral("检测到拨号音");
 
 // In the order of the box's format numbers.
 const QStringList RecordFormats = {
@@ -57,74 +55,6 @@ const QStringList RecordFormats = {
     QStringLiteral("TM 8K 1位（1.5k/秒）"),
     QStringLiteral("GSM 6.10 8K（2.2k/秒）"),
 };
-
-// A caller ID may be longer than a file name can be: recording files carry
-// the call's key cut to this many characters.
-constexpr int LongestRecordingKey = 64;
-
-QString timeDisplayText()
-{
-    return TextFormats::currentDateTime().toString(QStringLiteral("yyyy年MM月dd日 HH点mm分"));
-}
-
-QString callKey(const QString &kind, const QString &number)
-{
-    return kind + TextFormats::stamp() + QLatin1Char('_') + number;
-}
-
-QString recordingPath(const QString &callKey)
-{
-    const QString fileName = callKey.left(LongestRecordingKey) + QStringLiteral(".wav");
-    return QDir(CallDeskSettings::recordingFolder()).filePath(fileName);
-}
-
-QString channelText(int channel)
-{
-    return QStringLiteral("通道") + QString::number(channel + 1) + QStringLiteral(": ");
-}
-
-QString deviceErrorText(int result)
-{
-    switch (result) {
-    case 0:
-        return QStringLiteral("读取数据错误");
-    case 1:
-        return QStringLiteral("写入数据错误");
-    case 2:
-        return QStringLiteral("数据帧ID丢失,可能是CPU太忙");
-    case 3:
-        return QStringLiteral("设备已经被拔掉");
-    case 4:
-        return QStringLiteral("序列号冲突");
-    default:
-        return QStringLiteral("未知错误");
-    }
-}
-
-// The fixed texts of the events that only report.
-QString eventText(int kind)
-{
-    switch (kind) {
-    case BoxCode::PlaybackFinished:
-        return QStringLiteral("播放文件结束");
-    case BoxCode::MultiPlaybackFinished:
-        return QStringLiteral("多文件连播结束");
-    case BoxCode::FarOffHook:
-        return QStringLiteral("检测到对方摘机");
-    case BoxCode::FarOnHook:
-        return QStringLiteral("检测到对方挂机");
-    case BoxCode::DialTone:
-        return DialTone;
-    case BoxCode::CallConnected:
-        return QStringLiteral("电话已接通，等待对方应答。。");
-    case BoxCode::FlashFinished:
-        return QStringLiteral("拍插簧完成");
-    case BoxCode::RefusalFinished:
-        return QStringLiteral("拒接完成");
-    default:
-        return {};
-    }
-}
 
 QToolButton *pictureButton(const QString &name, const QString &text, const QString &hint, QWidget *parent)
 {
@@ -162,9 +92,10 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
     setObjectName(QStringLiteral("TDHPT_DNBH"));
     setWindowTitle(QStringLiteral("电脑拨号"));
     m_box->setParent(this);
-    m_recordings.fill(-1);
+    m_tracker = new CallTracker(m_box, [this](const FinishedCall &call) { return writeCallRecord(call); }, this);
     publishSession();
     buildWindow();
+    followTracker();
     // Docked, the window under the mouse is the host's main window: only a window of its own is dragged.
     if (auto *mainWindow = qobject_cast<QMainWindow *>(owner)) {
         dockInto(mainWindow);
@@ -172,7 +103,7 @@ TDHPT_DNBH::TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const Call
         FramelessWindow::dragBy(m_banner);
         FramelessWindow::dragBy(m_full);
     }
-    connect(m_box, &PhoneBox::event, this, &TDHPT_DNBH::MyMsgProc);
+    connect(m_box, &PhoneBox::event, m_tracker, &CallTracker::handle);
     m_dialWatch = new QTimer(this);
     m_dialWatch->setObjectName(QStringLiteral("JianCe"));
     m_dialWatch->setInterval(DialWatchMilliseconds);
@@ -378,8 +309,12 @@ QWidget *TDHPT_DNBH::buildDevicePanel()
         {QStringLiteral("打开设备"), [this] { openDevice(); }},
         {QStringLiteral("关闭设备"), [this] { closeDevice(); }},
         {QStringLiteral("拨号"), [this] { dialOperation(); }},
-        {QStringLiteral("文件录音"), [this] { startRecording(selectedChannel()); }},
-        {QStringLiteral("停止录音"), [this] { StopchannelRecfile(selectedChannel()); }},
+        {QStringLiteral("文件录音"),
+         [this] {
+             if (!refuseWithoutChannel())
+                 m_tracker->startRecording(selectedChannel());
+         }},
+        {QStringLiteral("停止录音"), [this] { m_tracker->stopRecording(selectedChannel()); }},
         {QStringLiteral("拒接来电"), [this] { refuse(); }},
         {QStringLiteral("拍插簧"),
          [this] { hangUp(QStringLiteral("没有摘机状态/PSTN空闲状态，桂机失败"), QStringLiteral("桂机失败")); }},
@@ -403,6 +338,31 @@ QWidget *TDHPT_DNBH::buildDevicePanel()
             m_box->setDeviceControl(selectedChannel(), BoxCode::ControlSpeakerSource, source == 0 ? 2 : 1);
     });
     return panel;
+}
+
+// The window shows what the tracker says and keeps it told of the recording choices and the typed number.
+void TDHPT_DNBH::followTracker()
+{
+    connect(m_tracker, &CallTracker::message, this, &TDHPT_DNBH::ShowMsg);
+    connect(m_tracker, &CallTracker::numberShown, this, &TDHPT_DNBH::showNumber);
+    connect(m_tracker, &CallTracker::timeShown, m_timeDisplay, &QLabel::setText);
+    connect(m_tracker, &CallTracker::callerIdentified, this, [this](const QString &number) {
+        m_dialField->setText(number);
+        CallExchange::announceCaller(number);
+    });
+    connect(m_tracker, &CallTracker::callEnding, this,
+            [this] { m_diskSerial->setText(CallRecords::diskId(CallDeskSettings::recordingFolder())); });
+    connect(m_dialBox, &QLineEdit::textChanged, m_tracker, &CallTracker::setTypedNumber);
+    for (QCheckBox *box : {m_autoRecord, m_echo, m_gain})
+        connect(box, &QCheckBox::toggled, this, &TDHPT_DNBH::syncRecordingOptions);
+    connect(m_format, &QComboBox::currentIndexChanged, this, &TDHPT_DNBH::syncRecordingOptions);
+}
+
+void TDHPT_DNBH::syncRecordingOptions()
+{
+    int flags = m_echo->isChecked() ? BoxCode::RecordingFlagEcho : 0;
+    flags += m_gain->isChecked() ? BoxCode::RecordingFlagGain : 0;
+    m_tracker->setRecordingOptions({m_autoRecord->isChecked(), m_format->currentIndex(), flags});
 }
 
 void TDHPT_DNBH::setSmall(bool small)
@@ -463,6 +423,7 @@ void TDHPT_DNBH::FormShow()
         const QSignalBlocker blockSmall(m_startSmall);
         m_autoRecord->setChecked(CallExchange::switchValue(CallExchange::RecordSwitch));
         m_startSmall->setChecked(CallExchange::switchValue(CallExchange::SmallSwitch));
+        syncRecordingOptions();
     }
     setSmall(m_startSmall->isChecked());
     dock();
@@ -514,20 +475,12 @@ void TDHPT_DNBH::closeDevice()
 
 void TDHPT_DNBH::InitDevice()
 {
-    if (m_box->openDevice() < 1) {
-        ShowMsg(QStringLiteral("打开失败,请检查是否已经插入并安装了驱动."));
+    const std::optional<QList<int>> channels = m_tracker->openLines();
+    if (!channels)
         return;
-    }
-    const int count = m_box->deviceInfo(0, BoxCode::InfoChannels);
-    ShowMsg(QStringLiteral("初始化设备成功,总共通道：") + QString::number(count));
-    for (int channel = 0; channel < count; ++channel) {
-        m_box->watchChannel(channel);
-        if (channel >= ChannelLimit)
-            continue;
-        m_box->setDeviceControl(channel, BoxCode::ControlInitial, 0);
+    for (const int channel : *channels) {
         m_microphoneGain->setCurrentIndex(m_box->parameter(channel, BoxCode::ParamMicrophoneGain));
         m_earphoneGain->setCurrentIndex(m_box->parameter(channel, BoxCode::ParamEarphoneGain));
-        m_recordings[channel] = -1;
         m_channels->addItem(QStringLiteral("通道") + QString::number(channel + 1), channel);
         m_boxSerial->setText(QString::number(m_box->deviceInfo(channel, BoxCode::InfoSerial)));
     }
@@ -549,175 +502,26 @@ bool TDHPT_DNBH::refuseWithoutChannel()
     return true;
 }
 
-void TDHPT_DNBH::setNumber(int channel, const QString &number)
+void TDHPT_DNBH::showNumber(const QString &number)
 {
-    m_calls[channel].number = number;
     m_dialBox->setText(number);
     m_numberDisplay->setText(number);
-}
-
-void TDHPT_DNBH::setTime(int channel)
-{
-    m_calls[channel].time = timeDisplayText();
-    m_timeDisplay->setText(m_calls[channel].time);
-}
-
-void TDHPT_DNBH::MyMsgProc(const PhoneEvent &event)
-{
-    const int channel = event.channel;
-    if (channel < 0 || channel >= ChannelLimit) {
-        ShowMsg(channelText(channel) + QStringLiteral("超出可服务的通道，事件已忽略"));
-        return;
-    }
-    switch (event.kind) {
-    case BoxCode::HandsetOffHook:
-        return onHandsetOffHook(channel);
-    case BoxCode::HandsetOnHook:
-        return onHandsetOnHook(channel);
-    case BoxCode::Ringing:
-        return onRinging(channel, event.text);
-    case BoxCode::CallerNumber:
-        return onCallerNumber(channel, CallExchange::dialCharacters(event.text));
-    case BoxCode::MissedCall:
-        return onMissedCall(channel);
-    case BoxCode::DialingFinished:
-        return onDialingFinished(channel);
-    case BoxCode::KeyDetected:
-        return ShowMsg(QStringLiteral("检测到按键:") + CallExchange::dialCharacters(event.text));
-    case BoxCode::BusyTone:
-        ShowMsg(channelText(channel) + QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
-        return ShowMsg(QStringLiteral("检测到忙音信号/可能未通或者通话已结束"));
-    case BoxCode::HandsetDialed:
-        return onHandsetDialed(channel, CallExchange::dialCharacters(event.text));
-    case BoxCode::DeviceError:
-        return ProcDevErr(event.result);
-    default:
-        break;
-    }
-    const QString text = eventText(event.kind);
-    if (!text.isEmpty())
-        ShowMsg(text);
-}
-
-void TDHPT_DNBH::ProcDevErr(int result)
-{
-    ShowMsg(deviceErrorText(result));
-}
-
-void TDHPT_DNBH::onHandsetOffHook(int channel)
-{
-    ShowMsg(QStringLiteral("本地话机摘机"));
-    if (m_box->general(channel, BoxCode::GeneralHandsetCheck, 0, {}) != 0)
-        return;
-    m_box->setDeviceControl(channel, BoxCode::ControlBoxHook, 0);
-    ShowMsg(QStringLiteral("本地话机已摘机，正在通话中。。。"));
-    setTime(channel);
-    m_calls[channel].bohao = QStringLiteral("1");
-    if (m_autoRecord->isChecked())
-        startRecording(channel);
-}
-
-void TDHPT_DNBH::onHandsetOnHook(int channel)
-{
-    writeCallRecord(channel);
-    // With no record pending the keypad composes numbers again.
-    m_calls[channel].bohao.clear();
-    StopchannelRecfile(channel);
-    discardWithoutCall(channel);
-    ShowMsg(QStringLiteral("本地话机挂机"));
-}
-
-// The handset was lifted and put down without a call: no record will name
-// its recording or key, so neither is kept. A record that could not be
-// written keeps both for the next try.
-void TDHPT_DNBH::discardWithoutCall(int channel)
-{
-    CallState &state = m_calls[channel];
-    if (state.DengJi == QLatin1String("1"))
-        return;
-    if (!state.WeiZhi.isEmpty())
-        QFile::remove(state.WeiZhi);
-    state.WeiZhi.clear();
-    state.bianHao.clear();
-}
-
-void TDHPT_DNBH::onRinging(int channel, const QString &flag)
-{
-    if (!flag.startsWith(QLatin1Char('0'))) {
-        ShowMsg(QStringLiteral("来电响铃静音"));
-        return;
-    }
-    ShowMsg(QStringLiteral("来电响铃开始"));
-    const CallState &state = m_calls[channel];
-    if (!state.bohao.isEmpty() || !state.DengJi.isEmpty())
-        return;
-    // A new call: the record must not take the previous call's number or time.
-    setNumber(channel, QString());
-    setTime(channel);
-}
-
-void TDHPT_DNBH::onCallerNumber(int channel, const QString &number)
-{
-    ShowMsg(channelText(channel) + QStringLiteral("获取到来电号码 ") + number);
-    CallState &state = m_calls[channel];
-    state.bianHao = callKey(QStringLiteral("来电"), number);
-    setNumber(channel, number);
-    m_dialField->setText(number);
-    CallExchange::announceCaller(number);
-    setTime(channel);
-    state.QingKuan = QStringLiteral("拨入");
-    state.DengJi = QStringLiteral("1");
-    if (m_autoRecord->isChecked())
-        startRecording(channel);
-}
-
-void TDHPT_DNBH::onMissedCall(int channel)
-{
-    CallState &state = m_calls[channel];
-    state.QingKuan = QStringLiteral("未接");
-    state.DengJi = QStringLiteral("1");
-    // The recording started at the caller number ends with the call.
-    StopchannelRecfile(channel);
-    writeCallRecord(channel);
-    ShowMsg(QStringLiteral("您有一个未接电话，请注意查看 "));
-}
-
-void TDHPT_DNBH::onDialingFinished(int channel)
-{
-    ShowMsg(QStringLiteral("拨号结束"));
-    if (m_box->deviceControl(channel, BoxCode::ControlHandsetHook) < 1)
-        return;
-    m_box->setDeviceControl(channel, BoxCode::ControlBoxHook, 0);
-    ShowMsg(QStringLiteral("检测到电话机已摘着,自动软挂机。"));
-    setTime(channel);
-}
-
-void TDHPT_DNBH::onHandsetDialed(int channel, const QString &number)
-{
-    CallState &state = m_calls[channel];
-    setNumber(channel, number);
-    state.QingKuan = QStringLiteral("拨出");
-    state.DengJi = QStringLiteral("1");
-    if (state.bianHao.isEmpty())
-        state.bianHao = callKey(QStringLiteral("去电"), number);
-    ShowMsg(QStringLiteral("本地话机拨号:") + number);
 }
 
 void TDHPT_DNBH::pressKey(const QString &key)
 {
     const int channel = selectedChannel();
-    if (channel < 0 || m_calls.value(channel).bohao.isEmpty()) {
-        m_dialBox->setText(m_dialBox->text() + key);
+    // During a call a key only sends its tone.
+    if (channel >= 0 && m_tracker->sendTone(channel, key)) {
+        m_dialField->setText(key);
         return;
     }
-    // During a call a key only sends its tone.
-    m_dialField->setText(key);
-    m_box->general(channel, BoxCode::GeneralDial, 0, key.toLocal8Bit());
+    m_dialBox->setText(m_dialBox->text() + key);
 }
 
 void TDHPT_DNBH::dialImage()
 {
-    if (m_lastStatus->text() != DialTone) {
+    if (m_lastStatus->text() != CallTracker::DialToneText) {
         Messages::warning(QStringLiteral("请摘机。。。。"));
         return;
     }
@@ -729,11 +533,7 @@ void TDHPT_DNBH::dialImage()
     }
     if (refuseWithoutChannel())
         return;
-    CallState &state = m_calls[selectedChannel()];
-    state.bianHao = callKey(QStringLiteral("去电"), number);
-    state.bohao = QStringLiteral("1");
-    state.DengJi = QStringLiteral("1");
-    setNumber(selectedChannel(), number);
+    m_tracker->takeLine(selectedChannel(), number);
     m_dialField->setText(number);
     dialOperation();
 }
@@ -747,11 +547,7 @@ void TDHPT_DNBH::dialOperation()
     }
     if (refuseWithoutChannel())
         return;
-    const int channel = selectedChannel();
-    m_calls[channel].QingKuan = QStringLiteral("拨出");
-    m_box->general(channel, BoxCode::GeneralDial, 0, number.toLocal8Bit());
-    if (m_autoRecord->isChecked())
-        startRecording(channel);
+    m_tracker->dial(selectedChannel(), number);
 }
 
 void TDHPT_DNBH::dialWatch()
@@ -780,47 +576,11 @@ void TDHPT_DNBH::hangUp(const QString &idleText, const QString &failureText)
 void TDHPT_DNBH::recordImage()
 {
     const int channel = selectedChannel();
-    if (channel < 0 || m_calls.value(channel).bohao.isEmpty()) {
+    if (channel < 0 || !m_tracker->line(channel).offHook) {
         Messages::warning(QStringLiteral("电话在桂机状态，不能录音"));
         return;
     }
-    startRecording(channel);
-}
-
-// One recording per call: a call that is answered, or dialled after the
-// handset was lifted, goes on in the recording begun before.
-void TDHPT_DNBH::startRecording(int channel)
-{
-    if (channel < 0 || channel >= ChannelLimit) {
-        refuseWithoutChannel();
-        return;
-    }
-    if (m_recordings[channel] > 0)
-        return;
-    CallState &state = m_calls[channel];
-    if (state.bianHao.isEmpty())
-        state.bianHao = callKey(QStringLiteral("去电"), CallExchange::dialCharacters(m_dialBox->text().trimmed()));
-    state.WeiZhi = recordingPath(state.bianHao);
-    int flags = m_echo->isChecked() ? BoxCode::RecordingFlagEcho : 0;
-    flags += m_gain->isChecked() ? BoxCode::RecordingFlagGain : 0;
-    const int handle = m_box->startRecording(channel, m_format->currentIndex(), flags, state.WeiZhi.toLocal8Bit());
-    m_recordings[channel] = handle;
-    if (handle > 0) {
-        ShowMsg(QStringLiteral("通道") + QString::number(channel) + QStringLiteral("开始文件录音"));
-        return;
-    }
-    // A record must not name a recording that was never made.
-    state.WeiZhi.clear();
-    ShowMsg(QStringLiteral("通道") + QString::number(channel) + QStringLiteral("文件录音出错"));
-}
-
-void TDHPT_DNBH::StopchannelRecfile(int channel)
-{
-    if (channel < 0 || channel >= ChannelLimit || m_recordings[channel] < 1)
-        return;
-    m_box->stopRecording(channel, m_recordings[channel]);
-    m_recordings[channel] = -1;
-    ShowMsg(QStringLiteral("停止"));
+    m_tracker->startRecording(channel);
 }
 
 void TDHPT_DNBH::refuse()
@@ -834,39 +594,32 @@ void TDHPT_DNBH::refuse()
     Messages::warning(QStringLiteral("没有来电，无效的拒接"), QStringLiteral("错误"));
 }
 
-void TDHPT_DNBH::writeCallRecord(int channel)
+// The notes on the call go into its record; stored, they are cleared for the next call.
+bool TDHPT_DNBH::writeCallRecord(const FinishedCall &call)
 {
-    m_diskSerial->setText(CallRecords::diskId(CallDeskSettings::recordingFolder()));
-    const QString handling = m_handled->isChecked() ? QStringLiteral("完成处理") : QStringLiteral("等待处理");
-    CallState &state = m_calls[channel];
-    if (state.DengJi != QLatin1String("1"))
-        return;
     CallRecord record;
     record.GongSiID = m_session.Var_GongSiID.trimmed();
-    record.BanHao = state.bianHao.trimmed();
-    record.LaiDianHaoMa = state.number;
-    record.ShiJian = state.time;
+    record.BanHao = call.key;
+    record.LaiDianHaoMa = call.number;
+    record.ShiJian = call.time;
     record.RiQi = TextFormats::today();
-    record.DianHuaLeiXing = state.QingKuan;
+    record.DianHuaLeiXing = callKindText(call.kind);
     record.YeWuShiXiang = m_business->text().trimmed();
     record.ZhaiYao = m_summary->toPlainText().trimmed();
     record.ZhongYaoDengJi = m_importance->currentText().trimmed();
-    record.ChuLiFangShi = handling;
+    record.ChuLiFangShi = m_handled->isChecked() ? QStringLiteral("完成处理") : QStringLiteral("等待处理");
     record.TiXingRiQi = m_reminderDate->date().toString(QLatin1String(TextFormats::DateFormat));
     record.TiXingShiJian = m_reminderTime->time().toString(QLatin1String(TextFormats::TimeFormat));
     record.ShiFouTiXing = m_remind->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    record.LuYinDiZhi = state.WeiZhi;
+    record.LuYinDiZhi = call.recording;
     record.YingPanXingXi = m_diskSerial->text();
     if (!m_shop.write(record)) {
         Messages::show(QStringLiteral("失败"), QStringLiteral("挂机失败"), Messages::Icon::Warning);
-        return;
+        return false;
     }
-    state.DengJi.clear();
-    state.bianHao.clear();
-    state.bohao.clear();
-    state.WeiZhi.clear();
     m_business->clear();
     m_summary->clear();
+    return true;
 }
 
 #ifdef Q_OS_WIN

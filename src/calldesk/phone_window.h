@@ -2,13 +2,12 @@
 
 #include "call_record.h"
 
-#include <QMap>
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
+class CallTracker;
 class PhoneBox;
 class QCheckBox;
 class QComboBox;
@@ -24,7 +23,7 @@ class QRadioButton;
 class QTabWidget;
 class QTimeEdit;
 class QToolButton;
-struct PhoneEvent;
+struct FinishedCall;
 
 // The values the host passes to CallDesk's entry, kept for the window's lifetime.
 struct CallDeskSession
@@ -54,33 +53,15 @@ class TDHPT_DNBH : public QWidget
     Q_OBJECT
 
 public:
-    // The channels the window serves: 0 to 16.
-    static constexpr int ChannelLimit = 17;
-
     TDHPT_DNBH(QWidget *owner, std::unique_ptr<PhoneBox> box, const CallDeskSession &session);
     ~TDHPT_DNBH() override;
 
     const CallDeskSession &sessionFields() const { return m_session; }
     PhoneBox *box() const { return m_box; }
-
-    // The call state of a channel; texts, "1" meaning set.
-    struct CallState
-    {
-        QString bohao;
-        QString DengJi;
-        QString QingKuan;
-        QString bianHao;
-        QString WeiZhi;
-        QString number;   // the call's number and time, as the displays showed them
-        QString time;
-    };
-    CallState callState(int channel) const { return m_calls.value(channel); }
+    const CallTracker *tracker() const { return m_tracker; }
 
     void ShowMsg(const QString &message);
     void InitDevice();
-    void MyMsgProc(const PhoneEvent &event);
-    void ProcDevErr(int result);
-    void StopchannelRecfile(int channel);
 
     void setSmall(bool small);
     // One run of the dial watch JianCe: dials what the host asked for.
@@ -106,33 +87,23 @@ private:
     void dockInto(QMainWindow *mainWindow);
     void dock();
 
+    void followTracker();
+    void syncRecordingOptions();
     int selectedChannel() const;
     bool refuseWithoutChannel();
-    void setNumber(int channel, const QString &number);
-    void setTime(int channel);
+    void showNumber(const QString &number);
     void pressKey(const QString &key);
     void dialImage();
     void dialOperation();
     void hangUp(const QString &idleText, const QString &failureText);
     void recordImage();
-    void startRecording(int channel);
-    void discardWithoutCall(int channel);
     void refuse();
-    void writeCallRecord(int channel);
-
-    void onHandsetOffHook(int channel);
-    void onHandsetOnHook(int channel);
-    void onRinging(int channel, const QString &flag);
-    void onCallerNumber(int channel, const QString &number);
-    void onMissedCall(int channel);
-    void onDialingFinished(int channel);
-    void onHandsetDialed(int channel, const QString &number);
+    bool writeCallRecord(const FinishedCall &call);
 
     CallDeskSession m_session;
     PhoneBox *m_box = nullptr;   // a child of the window
+    CallTracker *m_tracker = nullptr;
     ShopLink m_shop;
-    QMap<int, CallState> m_calls;
-    std::array<int, ChannelLimit> m_recordings;
     QTimer *m_dialWatch = nullptr;
     bool m_shown = false;
 

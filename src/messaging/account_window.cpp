@@ -1,9 +1,7 @@
 #include "account_window.h"
 
-#include "database.h"
 #include "enter_as_tab.h"
 #include "messages.h"
-#include "posting.h"
 #include "shared_routines.h"
 #include "sms_account.h"
 #include "sms_gateway.h"
@@ -14,13 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString Caption = QStringLiteral("通信账户配置");
 
 QLineEdit *lineEdit(const QString &name, bool masked = false)
 {
@@ -57,7 +52,7 @@ THTongXinPeiZhi::THTongXinPeiZhi(QWidget *parent)
     , m_gateway(new SmsGateway(this))
 {
     setObjectName(QStringLiteral("THTongXinPeiZhi"));
-    setWindowTitle(Caption);
+    setWindowTitle(SmsAccount::WindowName);
     m_account = lineEdit(QStringLiteral("DXZhangHao"));
     m_password = lineEdit(QStringLiteral("DXMiMa"), true);
     m_name = lineEdit(QStringLiteral("DXMingCheng"));
@@ -145,27 +140,22 @@ void THTongXinPeiZhi::showEvent(QShowEvent *event)
 
 void THTongXinPeiZhi::SW_XianShiDuanXin()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   "SELECT ZH_ZhangHao, ZH_MiMa, ZH_MingCheng, ZH_LianXiRen, ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, "
-                   "ZH_ShuoMing FROM DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=? ORDER BY ZH_ID LIMIT 1",
-                   {SmsAccount::Kind})) {
+    SmsAccount::Details details;
+    if (!SmsAccount::read(details)) {
         TGGShiWu::SW_TiShi(QStringLiteral("#006"));
         return;
     }
-    const bool found = query.next();
-    m_accountStored = found;
-    m_change->setEnabled(found);
-    const auto column = [&](int i) { return found ? query.value(i).toString() : QString(); };
-    m_account->setText(column(0));
-    m_password->setText(SmsAccount::unscramble(column(1)));
-    m_name->setText(column(2));
-    m_contact->setText(column(3));
-    m_telephone->setText(column(4));
-    m_mobile->setText(column(5));
-    m_qq->setText(column(6));
-    m_mail->setText(column(7));
-    m_description->setPlainText(column(8));
+    m_accountStored = details.found;
+    m_change->setEnabled(details.found);
+    m_account->setText(details.account);
+    m_password->setText(details.password);
+    m_name->setText(details.name);
+    m_contact->setText(details.contact);
+    m_telephone->setText(details.telephone);
+    m_mobile->setText(details.mobile);
+    m_qq->setText(details.qq);
+    m_mail->setText(details.mail);
+    m_description->setPlainText(details.description);
 }
 
 void THTongXinPeiZhi::save()
@@ -202,34 +192,17 @@ void THTongXinPeiZhi::save()
 
 bool THTongXinPeiZhi::store(bool exists)
 {
-    QVariantList values{trimmed(m_account), trimmed(m_name), trimmed(m_contact), trimmed(m_telephone),
-                        trimmed(m_mobile), trimmed(m_qq), trimmed(m_mail),
-                        m_description->toPlainText().trimmed()};
-    QString statement;
-    if (exists) {
-        // An empty password box keeps the stored password.
-        const bool newPassword = !trimmed(m_password).isEmpty();
-        statement = QStringLiteral("UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_ZhangHao=?, ZH_MingCheng=?, "
-                                   "ZH_LianXiRen=?, ZH_DianHua=?, ZH_ShouJi=?, ZH_QQ=?, ZH_Email=?, ZH_ShuoMing=?")
-                    + (newPassword ? QStringLiteral(", ZH_MiMa=?") : QString())
-                    + QStringLiteral(" WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM DXPT_WangLuoZhangHuXiangXi_SJB "
-                                     "WHERE ZH_LeiBie=?)");
-        if (newPassword)
-            values << SmsAccount::scramble(trimmed(m_password));
-    } else {
-        statement = QStringLiteral("INSERT INTO DXPT_WangLuoZhangHuXiangXi_SJB(ZH_ZhangHao, ZH_MingCheng, "
-                                   "ZH_LianXiRen, ZH_DianHua, ZH_ShouJi, ZH_QQ, ZH_Email, ZH_ShuoMing, ZH_MiMa, "
-                                   "ZH_LeiBie) VALUES(?,?,?,?,?,?,?,?,?,?)");
-        values << SmsAccount::scramble(trimmed(m_password));
-    }
-    values << SmsAccount::Kind;
-    Posting posting;
-    QSqlQuery query(posting.database());
-    return posting.isOpen() && Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(posting, Caption, exists ? QStringLiteral("修改短信账户配置") : QStringLiteral("添加短信账户配置"),
-                                      exists ? QStringLiteral("修改成功") : QStringLiteral("添加成功"),
-                                      QStringLiteral("账号：") + trimmed(m_account))
-           && posting.commit();
+    const SmsAccount::Details details{true,
+                                      trimmed(m_account),
+                                      trimmed(m_password),
+                                      trimmed(m_name),
+                                      trimmed(m_contact),
+                                      trimmed(m_telephone),
+                                      trimmed(m_mobile),
+                                      trimmed(m_qq),
+                                      trimmed(m_mail),
+                                      m_description->toPlainText().trimmed()};
+    return exists ? SmsAccount::update(details) : SmsAccount::add(details);
 }
 
 void THTongXinPeiZhi::checkAccount()
@@ -286,17 +259,7 @@ void THTongXinPeiZhi::storeNewPassword(const QString &password)
     }
     if (!stored.found)
         return;
-    Posting posting;
-    QSqlQuery query(posting.database());
-    const bool done = posting.isOpen()
-        && Sql::exec(query,
-                     "UPDATE DXPT_WangLuoZhangHuXiangXi_SJB SET ZH_MiMa=? WHERE ZH_ID=(SELECT MIN(ZH_ID) FROM "
-                     "DXPT_WangLuoZhangHuXiangXi_SJB WHERE ZH_LeiBie=?)",
-                     {SmsAccount::scramble(password), SmsAccount::Kind})
-        && TGGShiWu::SW_CaoZuoJiLu(posting, Caption, QStringLiteral("修改短信账户密码"), QStringLiteral("修改成功"),
-                                   QStringLiteral("账号：") + trimmed(m_account))
-        && posting.commit();
-    if (!done) {
+    if (!SmsAccount::storePassword(password, trimmed(m_account))) {
         Messages::warning(QStringLiteral("通信账户修改失败"));
         return;
     }

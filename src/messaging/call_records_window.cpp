@@ -1,9 +1,8 @@
 #include "call_records_window.h"
 
 #include "call_exchange.h"
-#include "database.h"
+#include "call_record_queries.h"
 #include "messages.h"
-#include "posting.h"
 #include "recording_files.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -26,7 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -35,8 +34,9 @@
 
 namespace {
 
-const QString WindowName = QStringLiteral("通话记录管理");
-const QString Table = QStringLiteral("DXPT_KehuLaiDianXiangXi_SJB");
+using CallRecordQueries::Table;
+using CallRecordQueries::WindowName;
+
 constexpr int IdColumn = 2;
 constexpr int PathColumn = 3;
 constexpr int KindColumn = 4;
@@ -400,30 +400,33 @@ void THTongHuaJiLuGuanLi::selectionChanged()
     m_note->setText(row < 0 ? QString() : cellText(row, 12));
 }
 
+void THTongHuaJiLuGuanLi::searchBy(const CallRecordQueries::Filter &filter, const StatusText &status)
+{
+    search(filter.condition, filter.values, status);
+}
+
 void THTongHuaJiLuGuanLi::dateRangeSearch()
 {
     const auto range = m_range.texts(MaximumDays);
     if (!range)
         return;
     const auto &[start, end] = *range;
-    search(QStringLiteral("LD_RiQi >= ? AND LD_RiQi <= ?"), {start, end},
-           callStatus(QStringLiteral("系统提示：从") + start + QStringLiteral("到") + end + QStringLiteral("日共登记 "),
-                      RecordsText));
+    searchBy(CallRecordQueries::betweenDays(start, end),
+             callStatus(QStringLiteral("系统提示：从") + start + QStringLiteral("到") + end + QStringLiteral("日共登记 "),
+                        RecordsText));
 }
 
 void THTongHuaJiLuGuanLi::calendarSearch(const QDate &date)
 {
     const QString day = TextFormats::dateText(date);
-    search(QStringLiteral("LD_RiQi = ?"), {day},
-           callStatus(QStringLiteral("系统提示：") + day + QStringLiteral("日共登记 "), RecordsText));
+    searchBy(CallRecordQueries::onDay(day),
+             callStatus(QStringLiteral("系统提示：") + day + QStringLiteral("日共登记 "), RecordsText));
 }
 
 void THTongHuaJiLuGuanLi::numberSearch()
 {
-    const SqlDialect dialect = TTData::instance().dialect();
-    search(dialect.containsCondition(QStringLiteral("LD_LaiDianHaoMa")),
-           {SqlDialect::containsPattern(m_number->text().trimmed())},
-           callStatus(QStringLiteral("系统提示：系统共查询到 "), RecordsText));
+    searchBy(CallRecordQueries::numberContains(m_number->text().trimmed()),
+             callStatus(QStringLiteral("系统提示：系统共查询到 "), RecordsText));
 }
 
 void THTongHuaJiLuGuanLi::treeSearch(QTreeWidgetItem *item)
@@ -438,22 +441,22 @@ void THTongHuaJiLuGuanLi::treeSearch(QTreeWidgetItem *item)
     const QString group = item->parent()->text(0);
     if (group == QStringLiteral("电话类型")) {
         const QString kind = text.left(2);
-        search(QStringLiteral("LD_DianHuaLeiXing = ?"), {kind},
-               callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + kind + QStringLiteral("电话记录，合计：")));
+        searchBy(CallRecordQueries::ofKind(kind),
+                 callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + kind + QStringLiteral("电话记录，合计：")));
         return;
     }
     if (group == QStringLiteral("近日电话")) {
         const bool yesterday = text == QStringLiteral("昨日电话");
         const QDate today = TextFormats::currentDateTime().date();
-        search(QStringLiteral("LD_RiQi = ?"), {TextFormats::dateText(yesterday ? today.addDays(-1) : today)},
-               callStatus(yesterday ? QStringLiteral("系统提示：昨日共有 ") : QStringLiteral("系统提示：今日共有 "),
-                          QStringLiteral(" 条电话记录，合计：")));
+        searchBy(CallRecordQueries::onDay(TextFormats::dateText(yesterday ? today.addDays(-1) : today)),
+                 callStatus(yesterday ? QStringLiteral("系统提示：昨日共有 ") : QStringLiteral("系统提示：今日共有 "),
+                            QStringLiteral(" 条电话记录，合计：")));
         return;
     }
     const QString pagesText = text == QStringLiteral("私人事务") ? QStringLiteral(" 页，每页") : QStringLiteral(" 页，每页 ");
-    search(QStringLiteral("LD_ZhongYaoDengJi = ?"), {text},
-           callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + text + QStringLiteral("电话记录，合计："),
-                      pagesText));
+    searchBy(CallRecordQueries::ofImportance(text),
+             callStatus(QStringLiteral("系统提示：当前共有 "), QStringLiteral(" 条") + text + QStringLiteral("电话记录，合计："),
+                        pagesText));
 }
 
 void THTongHuaJiLuGuanLi::handle()
@@ -464,29 +467,12 @@ void THTongHuaJiLuGuanLi::handle()
     SW_GongNeng_Fasle();
     if (row < 0 || !Messages::ask(QStringLiteral("是否处理当前通话记录")))
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT LD_ChuLiFangShi,LD_ChuLiShuoMing,LD_ChuLiShjJian FROM ") + Table
-                       + QStringLiteral(" WHERE LD_ID = ?") + TTData::instance().dialect().limit(1),
-                   {id.toLongLong()})
-        || !query.next())
+    using CallRecordQueries::Handling;
+    const Handling handled =
+        CallRecordQueries::handle(id.toLongLong(), m_handling->currentText(), m_note->text().trimmed(), number);
+    if (handled == Handling::NotFound)
         return;
-    query.finish();
-    bool ok = false;
-    {
-        Posting posting;
-        QSqlQuery update(posting.database());
-        ok = posting.isOpen()
-             && Sql::exec(update,
-                          QStringLiteral("UPDATE ") + Table
-                              + QStringLiteral(" SET LD_ChuLiFangShi = ?, LD_ChuLiShuoMing = ?, LD_ChuLiShjJian = ? "
-                                               "WHERE LD_ID = ?"),
-                          {m_handling->currentText(), m_note->text().trimmed(), TextFormats::now(), id.toLongLong()})
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("处理通话记录"), QStringLiteral("处理成功"),
-                                        QStringLiteral("处理号：") + number)
-             && posting.commit();
-    }
-    if (!ok || !rereadRow(row)) {
+    if (handled == Handling::Failed || !rereadRow(row)) {
         Messages::warning(QStringLiteral("通话记录处理失败"));
         return;
     }
@@ -495,15 +481,12 @@ void THTongHuaJiLuGuanLi::handle()
 
 bool THTongHuaJiLuGuanLi::rereadRow(int row)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE LD_ID = ?")
-                       + TTData::instance().dialect().limit(1),
-                   {cellText(row, IdColumn).trimmed().toLongLong()}))
+    QSqlRecord record;
+    if (!CallRecordQueries::read(cellText(row, IdColumn).trimmed().toLongLong(), record))
         return false;
-    if (!query.next())
+    if (record.isEmpty())
         return true;
-    const QStringList texts = rowTexts(PageRecord(query.record()));
+    const QStringList texts = rowTexts(PageRecord(record));
     for (int i = 0; i < texts.size(); ++i)
         list()->item(row, 2 + i)->setText(texts.at(i));
     colourRow(row);
@@ -522,23 +505,18 @@ void THTongHuaJiLuGuanLi::memberDetail()
     if (!permitted(QStringLiteral("详细")))
         return;
     const QString number = selectedNumber();
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT KH_BianHao FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_DianHua = ? "
-                                  "OR KH_ShouJi = ? OR KH_ChuanZhen = ?")
-                       + TTData::instance().dialect().limit(1),
-                   {number, number, number})) {
+    CallRecordQueries::Member member;
+    if (!CallRecordQueries::findMember(number, member)) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    if (!query.next()) {
+    if (!member.found) {
         Messages::warning(QStringLiteral("当前会员不存在或没有登记"));
         return;
     }
     WindowFields fields;
     fields.properties.insert(QStringLiteral("Var_GongNeng"), QStringLiteral("0"));
-    fields.edits.insert(QStringLiteral("Edit1"), query.value(0).toString().trimmed());
-    query.finish();
+    fields.edits.insert(QStringLiteral("Edit1"), member.number);
     WindowOpening::showModal(QStringLiteral("THKeHuHuiYuanXiangXi"), fields, this);
 }
 
@@ -559,23 +537,13 @@ void THTongHuaJiLuGuanLi::deleteChecked()
         return;
     QList<int> rows = checkedRows();
     std::reverse(rows.begin(), rows.end());
+    QList<qint64> ids;
     QStringList paths;
-    bool ok = false;
-    {
-        Posting posting;
-        ok = posting.isOpen();
-        QSqlQuery query(posting.database());
-        for (const int row : std::as_const(rows)) {
-            ok = ok && Sql::exec(query, QStringLiteral("DELETE FROM ") + Table + QStringLiteral(" WHERE LD_ID = ?"),
-                                 {cellText(row, IdColumn).trimmed().toLongLong()});
-            paths << cellText(row, PathColumn).trimmed();
-        }
-        ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量删除通话记录"), QStringLiteral("删除成功"),
-                                        QStringLiteral("批量通话记录"))
-             && posting.commit();
+    for (const int row : std::as_const(rows)) {
+        ids << cellText(row, IdColumn).trimmed().toLongLong();
+        paths << cellText(row, PathColumn).trimmed();
     }
-    if (!ok) {
+    if (!CallRecordQueries::remove(ids)) {
         Messages::warning(QStringLiteral("通话记录删除失败"));
         return;
     }

@@ -15,6 +15,10 @@ class QSlider;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace CallRecordQueries {
+struct Filter;
+}
+
 // "通话记录管理": the call records CallDesk writes, page by page, with date,
 // number, kind and importance filters, handling notes, playback of the
 // recording, the caller as a member, calling back, SMS, delete with the
@@ -53,6 +57,7 @@ private:
 
     bool permitted(const QString &function) const;
     void selectionChanged();
+    void searchBy(const CallRecordQueries::Filter &filter, const StatusText &status);
     void dateRangeSearch();
     void calendarSearch(const QDate &date);
     void numberSearch();

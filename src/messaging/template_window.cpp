@@ -1,24 +1,20 @@
 #include "template_window.h"
 
 #include "attribute_tree.h"
-#include "database.h"
 #include "messages.h"
-#include "posting.h"
 #include "shared_routines.h"
 #include "sms_account.h"
+#include "sms_templates.h"
 #include "window_opening.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString Caption = QStringLiteral("短信模板管理");
 
 // Kept for the life of the program and shared by all instances of the window.
 struct State
@@ -44,7 +40,7 @@ QPushButton *button(const QString &text, const QString &name)
 
 bool permitted(const QString &operation)
 {
-    if (TGGShiWu::SW_GongNengQuanXian(Caption, operation))
+    if (TGGShiWu::SW_GongNengQuanXian(SmsTemplates::WindowName, operation))
         return true;
     TGGShiWu::SW_TiShi(QStringLiteral("#002"));
     return false;
@@ -56,7 +52,7 @@ THDuanXinMoBanGuanLi::THDuanXinMoBanGuanLi(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("THDuanXinMoBanGuanLi"));
-    setWindowTitle(Caption);
+    setWindowTitle(SmsTemplates::WindowName);
     m_tree = new QTreeWidget;
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
@@ -136,19 +132,17 @@ void THDuanXinMoBanGuanLi::select()
     const QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, "SELECT ID, PID, LB_MingCheng FROM GG_GongGongShuXing_SJB WHERE ID=?",
-                   {AttributeTree::id(item).toLongLong()})) {
+    SmsTemplates::Template stored;
+    if (!SmsTemplates::read(AttributeTree::id(item).toLongLong(), stored)) {
         Messages::warning(QStringLiteral("数据查询失败"));
         return;
     }
-    const bool found = query.next();
-    setSelected(found);
-    if (!found)
+    setSelected(stored.found);
+    if (!stored.found)
         return;
-    state().key = query.value(0).toString();
-    state().parent = query.value(1).toString();
-    m_text->setPlainText(query.value(2).toString());
+    state().key = stored.id;
+    state().parent = stored.parentId;
+    m_text->setPlainText(stored.text);
 }
 
 void THDuanXinMoBanGuanLi::startEdit(const QString &mode)
@@ -181,28 +175,20 @@ void THDuanXinMoBanGuanLi::confirm()
     }
     struct Step
     {
-        QString question, situation, result, description, done, failed;
+        QString question, done, failed;
     };
     const QString mode = state().mode;
     const Step step = mode == QLatin1String("1")
-        ? Step{"是否添加当前短信模板内容", "添加短信模板", "添加成功", "添加短信模板", "短信模板添加成功", "短信模板添加失败"}
-        : mode == QLatin1String("2")
-        ? Step{"是否添加当前下级短信模板内容", "添加下级短信模板", "添加成功", "添加短信模板", "下级短信模板添加成功",
-               "下级短信模板添加失败"}
-        : Step{"是否修改短信模板内容", "修改短信模板", "修改成功", "修改短信模板", "修改短信模板成功", "修改短信模板失败"};
+        ? Step{"是否添加当前短信模板内容", "短信模板添加成功", "短信模板添加失败"}
+        : mode == QLatin1String("2") ? Step{"是否添加当前下级短信模板内容", "下级短信模板添加成功", "下级短信模板添加失败"}
+                                     : Step{"是否修改短信模板内容", "修改短信模板成功", "修改短信模板失败"};
     if (!Messages::ask(step.question))
         return;
-    Posting posting;
-    QSqlQuery query(posting.database());
     const bool written = mode == QLatin1String("3")
-        ? Sql::exec(query, "UPDATE GG_GongGongShuXing_SJB SET LB_MingCheng=? WHERE ID=?",
-                    {text, state().key.toLongLong()})
-        : Sql::exec(query,
-                    "INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng, LB_BeiZhu) VALUES(?,?,?,?)",
-                    {(mode == QLatin1String("1") ? state().parent : state().key).toLongLong(), SmsAccount::Kind,
-                     text, QString()});
-    if (!posting.isOpen() || !written || !TGGShiWu::SW_CaoZuoJiLu(posting, Caption, step.situation, step.result, step.description)
-        || !posting.commit()) {
+        ? SmsTemplates::change(state().key.toLongLong(), text)
+        : SmsTemplates::add((mode == QLatin1String("1") ? state().parent : state().key).toLongLong(), text,
+                            mode == QLatin1String("2"));
+    if (!written) {
         Messages::warning(step.failed);
         return;
     }
@@ -226,13 +212,7 @@ void THDuanXinMoBanGuanLi::remove()
     }
     if (!Messages::ask(QStringLiteral("你确定要删除\"") + item->text(0) + QStringLiteral("\"短信模板吗?")))
         return;
-    Posting posting;
-    QSqlQuery query(posting.database());
-    if (!posting.isOpen()
-        || !Sql::exec(query, "DELETE FROM GG_GongGongShuXing_SJB WHERE ID=?", {state().key.toLongLong()})
-        || !TGGShiWu::SW_CaoZuoJiLu(posting, Caption, QStringLiteral("删除短信模板"), QStringLiteral("删除成功"),
-                                    QStringLiteral("删除短信模板"))
-        || !posting.commit()) {
+    if (!SmsTemplates::remove(state().key.toLongLong())) {
         Messages::information(QStringLiteral("当前短信模板删除失败"));
         return;
     }

@@ -1,9 +1,11 @@
 #include "call_exchange.h"
+#include "call_tracker.h"
 #include "calldesk_settings.h"
 #include "phone_window.h"
 #include "scripted_messages.h"
 #include "shop_fixture.h"
 #include "simulated_phone_box.h"
+#include "simulator_scripts.h"
 #include "text_formats.h"
 #include "wav_check.h"
 
@@ -28,13 +30,6 @@
 namespace {
 
 const QDateTime CallTime(QDate(2026, 12, 14), QTime(10, 0));
-
-SimulatorScript script(const QString &source)
-{
-    if (source.endsWith(".txt"))
-        return *SimulatorScript::load(QDir(QStringLiteral(QH_SIMULATOR_SCRIPTS)).filePath(source));
-    return *SimulatorScript::parse(source);
-}
 
 // A phone window on the simulator, over a fresh shop database whose
 // settings are stored where CallDesk reads them.
@@ -283,8 +278,8 @@ void tst_PhoneWindow::failedWriteKeepsTheCall()
 
     QCOMPARE(rig.messages.texts(), QStringList{"挂机失败"});
     QCOMPARE(rig.messages.shown().first().title, "失败");
-    QCOMPARE(rig.window->callState(0).DengJi, "1");
-    QCOMPARE(rig.window->callState(0).QingKuan, "拨入");
+    QVERIFY(rig.window->tracker()->line(0).recordPending);
+    QCOMPARE(rig.window->tracker()->line(0).kind, CallKind::Incoming);
 
     QVERIFY(QSqlQuery(rig.fixture.shop()).exec("ALTER TABLE DXPT_Renamed RENAME TO DXPT_KehuLaiDianXiangXi_SJB"));
     rig.step();
@@ -293,7 +288,7 @@ void tst_PhoneWindow::failedWriteKeepsTheCall()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value("LD_LaiDianHaoMa").toString(), "138");
     QCOMPARE(rows.first().value("LD_YeWuShiXiang").toString(), "退货");
-    QCOMPARE(rig.window->callState(0).DengJi, QString());
+    QVERIFY(!rig.window->tracker()->line(0).recordPending);
 }
 
 void tst_PhoneWindow::settingsAtShow()

@@ -1,4 +1,5 @@
 #include "call_exchange.h"
+#include "call_record_queries.h"
 #include "call_records_window.h"
 #include "database.h"
 #include "recording_files.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void groupNodeKeepsTheCondition();
     void rowsColouredByKind();
     void handlingShowsTheNewValues();
+    void handlingNeedsTheRecord();
     void deleteRemovesRecordsAndOwnFiles();
     void deleteWithNothingChecked();
     void playback();
@@ -281,6 +283,19 @@ void tst_CallRecords::handlingShowsTheNewValues()
                    {"处理号：13800001111"}),
              1);
     QCOMPARE(m_window->findChild<QToolButton *>("XiangXi")->isEnabled(), false);
+}
+
+// Another workstation deleted the call meanwhile: no handling and no log entry.
+void tst_CallRecords::handlingNeedsTheRecord()
+{
+    addCalls({{"拨入", "1", Today, "普通事务", ""}});
+    const qint64 id = m_fixture->value("SELECT MAX(LD_ID) FROM DXPT_KehuLaiDianXiangXi_SJB").toLongLong();
+    using CallRecordQueries::Handling;
+
+    QCOMPARE(CallRecordQueries::handle(id + 1, "处理完成", "", "1"), Handling::NotFound);
+    QCOMPARE(count("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB"), 0);
+    QCOMPARE(CallRecordQueries::handle(id, "处理完成", "", "1"), Handling::Stored);
+    QCOMPARE(count("SELECT COUNT(*) FROM YGZL_YuanGongCaoZuoJiLu_SJB"), 1);
 }
 
 void tst_CallRecords::deleteRemovesRecordsAndOwnFiles()

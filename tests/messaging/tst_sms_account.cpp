@@ -54,6 +54,8 @@ private Q_SLOTS:
     void changePassword_data();
     void changePassword();
     void staysResponsiveWhileTheGatewayIsSlow();
+    void writesWithItsLogEntry_data();
+    void writesWithItsLogEntry();
 
 private:
     std::unique_ptr<ShopFixture> m_fixture;
@@ -205,6 +207,48 @@ void tst_SmsAccount::staysResponsiveWhileTheGatewayIsSlow()
     QCOMPARE(messages.lastText(), QString("账户检测成功，目前您的账户金额还有：12元"));
     QVERIFY(window.findChild<QPushButton *>("BJianCe")->isEnabled());
     QVERIFY(window.findChild<QLabel *>("LZhuangTai")->text().isEmpty());
+}
+
+void tst_SmsAccount::writesWithItsLogEntry_data()
+{
+    QTest::addColumn<QString>("write");   // "add", "update" or "password"
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("storedPassword");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("add") << "add" << "new" << "new" << "添加短信账户配置/添加成功";
+    QTest::newRow("update with a password") << "update" << "new" << "new" << "修改短信账户配置/修改成功";
+    QTest::newRow("update keeping the password") << "update" << "" << "old" << "修改短信账户配置/修改成功";
+    QTest::newRow("password") << "password" << "new" << "new" << "修改短信账户密码/修改成功";
+}
+
+void tst_SmsAccount::writesWithItsLogEntry()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, password);
+    QFETCH(QString, storedPassword);
+    QFETCH(QString, log);
+    if (write != "add")
+        storeAccount(*m_fixture, "shop01", "old");
+    SmsAccount::Details details;
+    details.account = "shop02";
+    details.password = password;
+    details.name = "门店'二";
+
+    const bool stored = write == "add"        ? SmsAccount::add(details)
+                        : write == "update"   ? SmsAccount::update(details)
+                                              : SmsAccount::storePassword(password, "shop02");
+
+    QVERIFY(stored);
+    QCOMPARE(::storedPassword(*m_fixture), storedPassword);
+    SmsAccount::Details read;
+    QVERIFY(SmsAccount::read(read));
+    QVERIFY(read.found);
+    QCOMPARE(read.password, storedPassword);
+    QCOMPARE(read.name, write == "password" ? "门店" : "门店'二");
+    QCOMPARE(m_fixture->column("SELECT JL_CaoZuoLeiBie || '/' || JL_CaoZuoQingKuang || '/' || JL_ChuLiJieGuo || '/' || "
+                               "JL_ShuoMing FROM YGZL_YuanGongCaoZuoJiLu_SJB"),
+             QStringList{"通信账户配置/" + log + "/账号：shop02"});
 }
 
 QTEST_MAIN(tst_SmsAccount)

@@ -3,6 +3,7 @@
 #include "session.h"
 #include "shop_fixture.h"
 #include "sms_account.h"
+#include "sms_templates.h"
 #include "template_window.h"
 
 #include <QPlainTextEdit>
@@ -42,6 +43,8 @@ class tst_SmsTemplates : public QObject
 
 private Q_SLOTS:
     void addChangeAndDelete();
+    void writesWithItsLogEntry_data();
+    void writesWithItsLogEntry();
 };
 
 void tst_SmsTemplates::addChangeAndDelete()
@@ -84,6 +87,47 @@ void tst_SmsTemplates::addChangeAndDelete()
     QCOMPARE(fixture.value("SELECT COUNT(*) FROM GG_GongGongShuXing_SJB WHERE LB_LeiBieID=?", {SmsAccount::Kind})
                  .toInt(),
              0);
+}
+
+void tst_SmsTemplates::writesWithItsLogEntry_data()
+{
+    QTest::addColumn<QString>("write");   // "add", "add below", "change" or "remove"
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("add") << "add" << QStringList{"新品", "特价"} << "添加短信模板/添加成功/添加短信模板";
+    QTest::newRow("add below") << "add below" << QStringList{"新品", "特价"} << "添加下级短信模板/添加成功/添加短信模板";
+    QTest::newRow("change") << "change" << QStringList{"特价"} << "修改短信模板/修改成功/修改短信模板";
+    QTest::newRow("remove") << "remove" << QStringList{} << "删除短信模板/删除成功/删除短信模板";
+}
+
+void tst_SmsTemplates::writesWithItsLogEntry()
+{
+    QFETCH(QString, write);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, log);
+    ShopFixture fixture;
+    session() = Session();
+    session().CaoZuoYuanID = "YG001";
+    fixture.exec("INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng, LB_BeiZhu) VALUES(0,?,'新品','')",
+                 {SmsAccount::Kind});
+    const qint64 id = fixture.value("SELECT MAX(ID) FROM GG_GongGongShuXing_SJB").toLongLong();
+
+    const bool written = write == "change" ? SmsTemplates::change(id, "特价")
+                         : write == "remove" ? SmsTemplates::remove(id)
+                                             : SmsTemplates::add(id, "特价", write == "add below");
+
+    QVERIFY(written);
+    QCOMPARE(fixture.column("SELECT LB_MingCheng FROM GG_GongGongShuXing_SJB WHERE LB_LeiBieID=? ORDER BY ID",
+                            {SmsAccount::Kind}),
+             texts);
+    SmsTemplates::Template added;
+    QVERIFY(SmsTemplates::read(fixture.value("SELECT MAX(ID) FROM GG_GongGongShuXing_SJB").toLongLong(), added));
+    QCOMPARE(added.found, !texts.isEmpty());
+    QCOMPARE(added.parentId, write.startsWith("add") ? QString::number(id) : texts.isEmpty() ? "" : "0");
+    QCOMPARE(fixture.column("SELECT JL_CaoZuoLeiBie || '/' || JL_CaoZuoQingKuang || '/' || JL_ChuLiJieGuo || '/' || "
+                            "JL_ShuoMing FROM YGZL_YuanGongCaoZuoJiLu_SJB"),
+             QStringList{"短信模板管理/" + log});
 }
 
 QTEST_MAIN(tst_SmsTemplates)
