@@ -58,28 +58,39 @@ const QString RawLastPage = RawPage + QStringLiteral(" OFFSET %1").arg(LastPageO
 const QString RawLastRows = QString(RawPage).replace(QStringLiteral("BD_ID DESC LIMIT 30"),
                                                      QStringLiteral("BD_ID ASC LIMIT %1").arg(MemberRows - LastPageOffset));
 
-double rawOpening()
+// The engine's count and first page, prepared once; run() is one opening.
+class RawOpening
 {
-    QSqlQuery count(shop());
-    count.prepare(QStringLiteral("SELECT COUNT(BD_ID) FROM XSYW_KuCunBianDing_SJB WHERE BD_YeWuID=?"));
-    QSqlQuery page(shop());
-    page.setForwardOnly(true);
-    page.prepare(RawPage);
-    return medianMicros(Repeats, [&] {
-        count.bindValue(0, Member);
-        count.exec();
-        count.next();
-        if (count.value(0).toLongLong() != Rows / MemberEvery)
-            qFatal("raw count %lld", count.value(0).toLongLong());
-        page.bindValue(0, Member);
-        page.exec();
+public:
+    RawOpening()
+        : m_count(shop())
+        , m_page(shop())
+    {
+        m_count.prepare(QStringLiteral("SELECT COUNT(BD_ID) FROM XSYW_KuCunBianDing_SJB WHERE BD_YeWuID=?"));
+        m_page.setForwardOnly(true);
+        m_page.prepare(RawPage);
+    }
+
+    void run()
+    {
+        m_count.bindValue(0, Member);
+        m_count.exec();
+        m_count.next();
+        if (m_count.value(0).toLongLong() != Rows / MemberEvery)
+            qFatal("raw count %lld", m_count.value(0).toLongLong());
+        m_page.bindValue(0, Member);
+        m_page.exec();
         int rows = 0;
-        while (page.next())
+        while (m_page.next())
             ++rows;
         if (rows != 30)
             qFatal("raw page returned %d rows", rows);
-    });
-}
+    }
+
+private:
+    QSqlQuery m_count;
+    QSqlQuery m_page;
+};
 
 double rawPage(const QString &statement)
 {
@@ -112,7 +123,6 @@ double pagingAlone(int pageNumber)
 
 void measure(const QString &engine)
 {
-    const double rawOpen = rawOpening();
     const double rawFirst = rawPage(RawPage);
     const double rawLast = rawPage(RawLastPage);
     const double rawLastRows = rawPage(RawLastRows);
@@ -121,7 +131,9 @@ void measure(const QString &engine)
     THHuiYuanXiaoFeiJiLu window;
     window.findChild<QLineEdit *>(QStringLiteral("EChaXun"))->setText(Member);
     window.findChild<QPushButton *>(QStringLiteral("BChaXun"))->click();
-    const double opening = medianMicros(Repeats, [&] { window.loadNow(); });
+    // The two sides take turns, so a busy machine weighs on both alike.
+    RawOpening raw;
+    const auto [rawOpen, opening] = medianMicrosInTurns(Repeats, [&] { raw.run(); }, [&] { window.loadNow(); });
     if (window.RowCount() != MemberRows)
         qFatal("window counted %lld rows", window.RowCount());
     auto *last = window.findChild<QToolButton *>(QStringLiteral("BWeiYe"));
