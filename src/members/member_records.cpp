@@ -1,0 +1,81 @@
+#include "member_records.h"
+
+#include "database.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString LoadColumns = QStringLiteral(
+    "KH_KaHao,KH_MingCheng,KH_GuanLiYuanID,YG_XingMing,KH_TuiJianRenID,KH_XingBie,KH_DianHua,KH_ShouJi,"
+    "KH_ChuanZhen,KH_QQ,KH_WeiXin,KH_Email,KH_ShenFenZheng,KH_QuYuID,LB_MingCheng,KH_YouZhengBianMa,KH_LeiBieID,"
+    "KH_ChuShengRiQi,KH_DiZhi,KH_BeiZhu,KH_ZhuangTai,KH_YouXiaoQiXian,KH_DangQianJiFen,KH_DangQianYuCun,KH_RiQi,"
+    "KH_XiangPian");
+
+QString firstValue(const QString &statement, const QVariant &value)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement + TTData::instance().dialect().limit(1), {value}) || !query.next())
+        return {};
+    return query.value(0).toString();
+}
+
+} // namespace
+
+namespace MemberRecords {
+
+QString numberFor(qint64 number)
+{
+    return QStringLiteral("QH%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> nextNumber()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM ") + Table + QStringLiteral(" ORDER BY KH_ID DESC")
+                              + TTData::instance().dialect().limit(1)))
+        return std::nullopt;
+    return numberFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+}
+
+std::optional<QSqlRecord> load(const QString &number)
+{
+    const SqlDialect dialect = TTData::instance().dialect();
+    QSqlQuery query(TTData::instance().Adata());
+    const QString statement =
+        QStringLiteral("SELECT ") + LoadColumns
+        + QStringLiteral(" FROM KHZL_KeHuZiLiaoXiangXi_SJB LEFT JOIN GG_GongGongShuXing_SJB ON ")
+        + dialect.textIdEquals(QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB.KH_QuYuID"),
+                               QStringLiteral("GG_GongGongShuXing_SJB.ID"))
+        + QStringLiteral(" LEFT JOIN YGZL_YuanGongJibenXinXi_SJB ON "
+                         "KHZL_KeHuZiLiaoXiangXi_SJB.KH_GuanLiYuanID=YGZL_YuanGongJibenXinXi_SJB.YG_YuanGongID "
+                         "WHERE KH_BianHao = ?")
+        + dialect.limit(1);
+    if (!Sql::exec(query, statement, {number}))
+        return std::nullopt;
+    return query.next() ? query.record() : QSqlRecord();
+}
+
+QString memberName(const QString &number)
+{
+    return firstValue(QStringLiteral("SELECT KH_MingCheng FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = ?"), number);
+}
+
+QString attributeName(qint64 id)
+{
+    return firstValue(QStringLiteral("SELECT LB_MingCheng FROM GG_GongGongShuXing_SJB WHERE ID = ?"), id);
+}
+
+std::optional<bool> cardHeldByAnother(const QString &card, const QString &number)
+{
+    if (card.isEmpty())
+        return false;
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_KaHao = ? AND KH_BianHao <> ?"),
+                   {card, number}))
+        return std::nullopt;
+    return query.next();
+}
+
+} // namespace MemberRecords

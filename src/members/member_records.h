@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+// The member table as the member record window reads it.
+namespace MemberRecords {
+
+inline const QString Table = QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB");
+inline const QString NumberColumn = QStringLiteral("KH_BianHao");
+inline const QString WindowName = QStringLiteral("会员信息管理");
+
+// "QH" and the number, padded with zeros to at least six digits.
+QString numberFor(qint64 number);
+// The number after the highest identity; nothing when the table cannot be read.
+std::optional<QString> nextNumber();
+// The member with the names of his area and manager; an empty record when
+// there is none, nothing when the table cannot be read.
+std::optional<QSqlRecord> load(const QString &number);
+// The member's name; empty when there is none.
+QString memberName(const QString &number);
+// The name of a category or area; empty when there is none.
+QString attributeName(qint64 id);
+// Whether a member other than the one of this number holds the card; nothing
+// when the table cannot be read.
+std::optional<bool> cardHeldByAnother(const QString &card, const QString &number);
+
+} // namespace MemberRecords

@@ -1,0 +1,61 @@
+#include "employee_records.h"
+
+#include "database.h"
+#include "posting.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+std::optional<bool> idTaken(const QString &id)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM %1 WHERE %2=?").arg(EmployeeRecords::Table, EmployeeRecords::IdColumn),
+                   {id}))
+        return std::nullopt;
+    return query.next();
+}
+
+} // namespace
+
+namespace EmployeeRecords {
+
+QString idFor(qint64 number)
+{
+    return QStringLiteral("YG%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> nextId()
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" ORDER BY YG_ID DESC")
+                              + TTData::instance().dialect().limit(1)))
+        return std::nullopt;
+    for (qint64 next = query.next() ? query.value(0).toLongLong() + 1 : 1;; ++next) {
+        const std::optional<bool> taken = idTaken(idFor(next));
+        if (!taken)
+            return std::nullopt;
+        if (!*taken)
+            return idFor(next);
+    }
+}
+
+bool insertUnlogged(const RecordValues &values)
+{
+    QStringList columns;
+    QVariantList bound;
+    for (const auto &[column, value] : values) {
+        columns << column;
+        bound << value;
+    }
+    Posting posting;
+    return posting.isOpen()
+           && posting.run(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                              .arg(Table, columns.join(QLatin1Char(',')),
+                                   QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                          bound)
+           && posting.commit();
+}
+
+} // namespace EmployeeRecords
