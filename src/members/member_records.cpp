@@ -1,6 +1,7 @@
 #include "member_records.h"
 
 #include "database.h"
+#include "record_writes.h"
 
 #include <QSqlQuery>
 
@@ -11,6 +12,26 @@ const QString LoadColumns = QStringLiteral(
     "KH_ChuanZhen,KH_QQ,KH_WeiXin,KH_Email,KH_ShenFenZheng,KH_QuYuID,LB_MingCheng,KH_YouZhengBianMa,KH_LeiBieID,"
     "KH_ChuShengRiQi,KH_DiZhi,KH_BeiZhu,KH_ZhuangTai,KH_YouXiaoQiXian,KH_DangQianJiFen,KH_DangQianYuCun,KH_RiQi,"
     "KH_XiangPian");
+
+// The member's side tables and their member-number column, emptied with the member.
+const QList<QPair<QString, QString>> &ownedRows()
+{
+    static const QList<QPair<QString, QString>> tables = {
+        {QStringLiteral("KHZL_KeHuYeWuTiXing_SJB"), QStringLiteral("TX_KeHuID")},
+        {QStringLiteral("KHZL_KeHuGouMaiJiLu_SJB"), QStringLiteral("GM_KeHuID")},
+        {QStringLiteral("KHZL_KeHuQiXianKa_SJB"), QStringLiteral("QXK_KeHuID")},
+        {QStringLiteral("KHZL_KeHuLipinDuiHuanJiLu_SJB"), QStringLiteral("DH_KeHuID")},
+        {QStringLiteral("KHZL_KeHuYouHuiQuanJiLu_SJB"), QStringLiteral("YHQ_KeHuID")},
+        {QStringLiteral("KHZL_KeiHuJiCiXiangMu_SJB"), QStringLiteral("JC_KeHuID")},
+        {QStringLiteral("KHZL_KeHuXiaoFeiJiLu_SJB"), QStringLiteral("XF_KeHuID")},
+        {QStringLiteral("KHZL_KeHuCaiWuDuiZhangXiangXi_SJB"), QStringLiteral("DZ_KeHuID")},
+        {QStringLiteral("KHZL_KeHuYeWuDuiZhangXiangXi_SJB"), QStringLiteral("DZ_KeHuID")},
+        {QStringLiteral("KHZL_KeHuJiFenJiLu_SJB"), QStringLiteral("JF_KeHuID")},
+        {QStringLiteral("KHZL_KehuLianXiRenXiangXi_SJB"), QStringLiteral("LXR_KeHuID")},
+        {QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB"), QStringLiteral("KH_BianHao")},
+    };
+    return tables;
+}
 
 QString firstValue(const QString &statement, const QVariant &value)
 {
@@ -23,6 +44,30 @@ QString firstValue(const QString &statement, const QVariant &value)
 } // namespace
 
 namespace MemberRecords {
+
+const QString ListColumns = QStringLiteral(
+    "KH_LaiYuan,KH_BianHao,KH_MingCheng,KH_XingBie,KH_DianHua,KH_ShouJi,KH_ChuShengRiQi,KH_DangQianYuCun,"
+    "KH_DangQianJiFen,KH_XiaoFeiZongE,KH_ZuiJinLianXiShiJian,LB_MingCheng,KH_RiQi,KH_DiZhi");
+
+QString listFrom()
+{
+    return Table + QStringLiteral(" LEFT JOIN GG_GongGongShuXing_SJB ON ")
+           + TTData::instance().dialect().textIdEquals(QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB.KH_LeiBieID"),
+                                                       QStringLiteral("GG_GongGongShuXing_SJB.ID"));
+}
+
+QString listRowStatement()
+{
+    return QStringLiteral("SELECT ") + ListColumns + QStringLiteral(" FROM ") + listFrom()
+           + QStringLiteral(" WHERE KH_BianHao = ?");
+}
+
+bool remove(const QString &number)
+{
+    return RecordWrites::remove(ownedRows(), number,
+                                {WindowName, QStringLiteral("删除会员信息"), QStringLiteral("删除成功"),
+                                 QStringLiteral("编号：") + number});
+}
 
 QString numberFor(qint64 number)
 {

@@ -12,6 +12,14 @@ inline const QString Table = QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB");
 inline const QString NumberColumn = QStringLiteral("KH_BianHao");
 inline const QString WindowName = QStringLiteral("会员信息管理");
 
+// The fields the member list shows, from the member table joined with its category.
+extern const QString ListColumns;
+QString listFrom();
+// The list fields of one member, bound to the member number.
+QString listRowStatement();
+// Deletes the member with every row of his side tables, and logs it.
+bool remove(const QString &number);
+
 // "QH" and the number, padded with zeros to at least six digits.
 QString numberFor(qint64 number);
 // The number after the highest identity; nothing when the table cannot be read.

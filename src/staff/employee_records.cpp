@@ -8,6 +8,10 @@
 
 namespace {
 
+const QString ListQuery = QStringLiteral(
+    "SELECT YG_ID,YG_YuanGongID,YG_XingMing,YG_XingBie,YG_MinZu,YG_DianHua,YG_ShouJi,YG_QQ,YG_Email,"
+    "YG_ShenFenZheng,YG_DiZhi,YG_ZaiZhiQingKuang,YG_RiQi FROM YGZL_YuanGongJibenXinXi_SJB");
+
 std::optional<bool> idTaken(const QString &id)
 {
     QSqlQuery query(TTData::instance().Adata());
@@ -20,6 +24,35 @@ std::optional<bool> idTaken(const QString &id)
 } // namespace
 
 namespace EmployeeRecords {
+
+std::optional<QList<PageRecord>> list(const QString &condition, const QVariantList &values)
+{
+    QString statement = ListQuery;
+    if (!condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + condition;
+    statement += QStringLiteral(" ORDER BY YG_ID");
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement, values))
+        return std::nullopt;
+    return PageRecord::readAll(query);
+}
+
+QString listRowStatement()
+{
+    return ListQuery + QStringLiteral(" WHERE YG_YuanGongID = ?");
+}
+
+// His journal, log and permission rows go with him, all or none.
+bool remove(const QString &id)
+{
+    return RecordWrites::remove({{QStringLiteral("YGZL_YuanGongShouZhi_SJB"), QStringLiteral("SH_YuanGongID")},
+                                 {QStringLiteral("YGZL_YuanGongCaoZuoJiLu_SJB"), QStringLiteral("JL_YuanGongID")},
+                                 {QStringLiteral("YGZL_YuanGongCaoZuoQuanXian_SJB"), QStringLiteral("QX_YuanGongID")},
+                                 {Table, IdColumn}},
+                                id,
+                                {WindowName, QStringLiteral("删除员工信息"), QStringLiteral("删除成功"),
+                                 QStringLiteral("删除员工信息")});
+}
 
 QString idFor(qint64 number)
 {

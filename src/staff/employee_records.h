@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paging.h"
 #include "record_writes.h"
 
 #include <QString>
@@ -13,6 +14,15 @@ inline const QString Table = QStringLiteral("YGZL_YuanGongJibenXinXi_SJB");
 inline const QString IdColumn = QStringLiteral("YG_YuanGongID");
 inline const QString WindowName = QStringLiteral("公司员工管理");
 inline const QString Administrator = QStringLiteral("YG001");
+
+// The employees the condition (with its bound values) selects, oldest first,
+// with the fields the employee list shows; every employee without a
+// condition; nothing when they cannot be read.
+std::optional<QList<PageRecord>> list(const QString &condition, const QVariantList &values);
+// The list fields of one employee, bound to the employee ID.
+QString listRowStatement();
+// Deletes the employee with his journal, log and permission rows, and logs it.
+bool remove(const QString &id);
 
 // "YG" and the number, padded with zeros to at least three digits.
 QString idFor(qint64 number);
