@@ -33,6 +33,14 @@ const QList<QPair<QString, QString>> &ownedRows()
     return tables;
 }
 
+std::optional<QSqlRecord> firstRecord(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement, values))
+        return std::nullopt;
+    return query.next() ? query.record() : QSqlRecord();
+}
+
 QString firstValue(const QString &statement, const QVariant &value)
 {
     QSqlQuery query(TTData::instance().Adata());
@@ -96,9 +104,7 @@ std::optional<QSqlRecord> load(const QString &number)
                          "KHZL_KeHuZiLiaoXiangXi_SJB.KH_GuanLiYuanID=YGZL_YuanGongJibenXinXi_SJB.YG_YuanGongID "
                          "WHERE KH_BianHao = ?")
         + dialect.limit(1);
-    if (!Sql::exec(query, statement, {number}))
-        return std::nullopt;
-    return query.next() ? query.record() : QSqlRecord();
+    return firstRecord(statement, {number});
 }
 
 QString memberName(const QString &number)
@@ -121,6 +127,46 @@ std::optional<bool> cardHeldByAnother(const QString &card, const QString &number
                    {card, number}))
         return std::nullopt;
     return query.next();
+}
+
+std::optional<QSqlRecord> passwordCard(const QString &text, bool mobileToo)
+{
+    const QString condition = mobileToo ? QStringLiteral("KH_BianHao = ? OR KH_ShouJi = ?") : QStringLiteral("KH_BianHao = ?");
+    const QVariantList values = mobileToo ? QVariantList{text, text} : QVariantList{text};
+    return firstRecord(QStringLiteral("SELECT KH_BianHao, KH_MingCheng, KH_ZuiJinLianXiShiJian, KH_DangQianYuCun, "
+                                      "KH_DangQianJiFen, KH_YouXiaoQiXian, KH_ShouJi, KH_MiMa "
+                                      "FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE ")
+                           + condition + TTData::instance().dialect().limit(1),
+                       values);
+}
+
+bool setPassword(const QString &number, const QString &hash, const LogEntry &log)
+{
+    return RecordWrites::update(Table, {{QStringLiteral("KH_MiMa"), hash}}, NumberColumn, number, log);
+}
+
+std::optional<QSqlRecord> consumptionCard(const QString &number)
+{
+    return firstRecord(QStringLiteral("SELECT KH_BianHao,KH_MingCheng,KH_XingBie,KH_ZhuangTai,KH_DangQianJiFen,"
+                                      "KH_DangQianYuCun,KH_ShuoMing FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?"),
+                       {number});
+}
+
+std::optional<QList<QSqlRecord>> documentLines(const QString &documentNumber)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT XX_BianHaoID,CP_MingCheng,CP_GuiGe,CP_DanWei,XX_ShuLiang,XX_DanJia,XX_HeJi,"
+                                  "XX_SheKou,XX_ShuoMing FROM XSYW_ChanPinKuCunBianDingXiangXi_SJB LEFT JOIN "
+                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB ON "
+                                  "XSYW_ChanPinKuCunBianDingXiangXi_SJB.XX_BianHaoID="
+                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB.CP_BianHao WHERE XX_DanHao=? ORDER BY XX_ID"),
+                   {documentNumber}))
+        return std::nullopt;
+    QList<QSqlRecord> lines;
+    while (query.next())
+        lines << query.record();
+    return lines;
 }
 
 } // namespace MemberRecords

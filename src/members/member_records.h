@@ -1,5 +1,8 @@
 #pragma once
 
+#include "record_writes.h"
+
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 
@@ -34,5 +37,18 @@ QString attributeName(qint64 id);
 // Whether a member other than the one of this number holds the card; nothing
 // when the table cannot be read.
 std::optional<bool> cardHeldByAnother(const QString &card, const QString &number);
+
+// Number, name, last contact, balance, points, expiry, mobile and password
+// hash of the first member whose number (or, when asked, mobile) is the
+// text; an empty record when there is none, nothing when the table cannot be read.
+std::optional<QSqlRecord> passwordCard(const QString &text, bool mobileToo);
+// Sets the member's password hash with its log entry; false unless one member changed.
+bool setPassword(const QString &number, const QString &hash, const LogEntry &log);
+// Number, name, sex, status, points, balance and remark of the member; an
+// empty record when there is none, nothing when the table cannot be read.
+std::optional<QSqlRecord> consumptionCard(const QString &number);
+// Code, name, size, unit, quantity, price, total, discount and remark of each
+// line of a stock document, in their order; nothing when they cannot be read.
+std::optional<QList<QSqlRecord>> documentLines(const QString &documentNumber);
 
 } // namespace MemberRecords
