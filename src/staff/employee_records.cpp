@@ -37,6 +37,28 @@ std::optional<QList<PageRecord>> list(const QString &condition, const QVariantLi
     return PageRecord::readAll(query);
 }
 
+// ID and name are searched run together, so a text spanning the end of the
+// ID and the start of the name matches too.
+std::optional<QList<QSqlRecord>> pickList(const QString &text)
+{
+    const SqlDialect dialect = TTData::instance().dialect();
+    QString statement =
+        QStringLiteral("SELECT YG_YuanGongID,YG_XingMing,YG_ZaiZhiQingKuang,YG_BeiZhu FROM YGZL_YuanGongJibenXinXi_SJB");
+    QVariantList values;
+    if (!text.isEmpty()) {
+        statement += QStringLiteral(" WHERE ")
+                     + dialect.containsCondition(dialect.concat({QStringLiteral("YG_YuanGongID"), QStringLiteral("YG_XingMing")}));
+        values << SqlDialect::containsPattern(text);
+    }
+    QSqlQuery query(TTData::instance().Adata());
+    if (!Sql::exec(query, statement + QStringLiteral(" ORDER BY YG_ID"), values))
+        return std::nullopt;
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows << query.record();
+    return rows;
+}
+
 QString listRowStatement()
 {
     return ListQuery + QStringLiteral(" WHERE YG_YuanGongID = ?");

@@ -3,6 +3,7 @@
 #include "paging.h"
 #include "record_writes.h"
 
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,9 @@ inline const QString Administrator = QStringLiteral("YG001");
 // with the fields the employee list shows; every employee without a
 // condition; nothing when they cannot be read.
 std::optional<QList<PageRecord>> list(const QString &condition, const QVariantList &values);
+// ID, name, employment and remark of every employee, or of those whose ID
+// and name run together hold the text; nothing when they cannot be read.
+std::optional<QList<QSqlRecord>> pickList(const QString &text = {});
 // The list fields of one employee, bound to the employee ID.
 QString listRowStatement();
 // Deletes the employee with his journal, log and permission rows, and logs it.
