@@ -1,10 +1,9 @@
 #include "category_window.h"
 
 #include "attribute_tree.h"
-#include "database.h"
+#include "category_records.h"
 #include "enter_as_tab.h"
 #include "messages.h"
-#include "posting.h"
 #include "shared_routines.h"
 
 #include <QCheckBox>
@@ -15,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -145,13 +142,13 @@ void THShuXingLeiBieGuanLi::rebuildTree()
 
 void THShuXingLeiBieGuanLi::select(QTreeWidgetItem *item)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT PID, LB_MingCheng, LB_BeiZhu FROM GG_GongGongShuXing_SJB WHERE ID = ?"),
-                   {AttributeTree::id(item).toLongLong()})) {
+    const std::optional<CategoryRecords::Category> category =
+        CategoryRecords::read(AttributeTree::id(item).toLongLong());
+    if (!category) {
         Messages::warning(QStringLiteral("数据查询失败"));
         return;
     }
-    const bool found = query.next();
+    const bool found = category->found;
     for (QPushButton *b : {m_addBelow, m_change, m_delete})
         b->setEnabled(found);
     if (!found) {
@@ -162,9 +159,9 @@ void THShuXingLeiBieGuanLi::select(QTreeWidgetItem *item)
     }
     m_selectedId = AttributeTree::id(item);
     if (m_continuous->isHidden())
-        m_parentId = QString::number(query.value(0).toLongLong());
-    m_name->setText(query.value(1).toString());
-    m_remark->setText(query.value(2).toString());
+        m_parentId = QString::number(category->parent);
+    m_name->setText(category->name);
+    m_remark->setText(category->remark);
 }
 
 void THShuXingLeiBieGuanLi::startEdit(Mode mode)
@@ -213,18 +210,9 @@ void THShuXingLeiBieGuanLi::save()
     }
 }
 
-bool THShuXingLeiBieGuanLi::post(const QString &statement, const QVariantList &values, const QString &action,
-                                 const QString &result, const QString &description)
+LogEntry THShuXingLeiBieGuanLi::logEntry(const QString &action, const QString &result, const QString &description) const
 {
-    Posting posting;
-    if (!posting.isOpen())
-        return false;
-    QSqlQuery query(posting.database());
-    if (!Sql::exec(query, statement, values)) {
-        posting.fail(query.lastError().text());
-        return false;
-    }
-    return TGGShiWu::SW_CaoZuoJiLu(posting, windowTitle(), action, result, description) && posting.commit();
+    return {windowTitle(), action, result, description};
 }
 
 void THShuXingLeiBieGuanLi::add(bool below)
@@ -235,10 +223,9 @@ void THShuXingLeiBieGuanLi::add(bool below)
         return;
     const QString parent = below ? m_selectedId : m_parentId;
     const QString action = QStringLiteral("添加") + lower + LeiBieID + QStringLiteral("类别");
-    const bool ok = post(QStringLiteral("INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng, LB_BeiZhu) "
-                                        "VALUES(?, ?, ?, ?)"),
-                         {parent.toLongLong(), LeiBieID, m_name->text().trimmed(), m_remark->text().trimmed()},
-                         action, QStringLiteral("添加成功"), m_remark->text());
+    const bool ok = CategoryRecords::add(parent.toLongLong(), LeiBieID, m_name->text().trimmed(),
+                                         m_remark->text().trimmed(),
+                                         logEntry(action, QStringLiteral("添加成功"), m_remark->text()));
     if (!ok) {
         Messages::warning(lower + LeiBieID + QStringLiteral("类别添加失败"));
         return;
@@ -258,10 +245,9 @@ void THShuXingLeiBieGuanLi::change()
 {
     if (!Messages::ask(QStringLiteral("是否修改") + LeiBieID + QStringLiteral("类别信息")))
         return;
-    const bool ok = post(QStringLiteral("UPDATE GG_GongGongShuXing_SJB SET LB_MingCheng = ?, LB_BeiZhu = ? WHERE ID = ?"),
-                         {m_name->text().trimmed(), m_remark->text().trimmed(), m_selectedId.toLongLong()},
-                         QStringLiteral("修改") + LeiBieID + QStringLiteral("类别"), QStringLiteral("修改成功"),
-                         m_remark->text());
+    const bool ok = CategoryRecords::change(
+        m_selectedId.toLongLong(), m_name->text().trimmed(), m_remark->text().trimmed(),
+        logEntry(QStringLiteral("修改") + LeiBieID + QStringLiteral("类别"), QStringLiteral("修改成功"), m_remark->text()));
     if (!ok) {
         Messages::warning(QStringLiteral("修改") + LeiBieID + QStringLiteral("类别信息失败"));
         return;
@@ -284,8 +270,8 @@ void THShuXingLeiBieGuanLi::remove()
     }
     if (!Messages::ask(QStringLiteral("你确定要删除\"") + item->text(0) + QStringLiteral("\"类别吗?")))
         return;
-    const bool ok = post(QStringLiteral("DELETE FROM GG_GongGongShuXing_SJB WHERE ID = ?"), {m_selectedId.toLongLong()},
-                         QStringLiteral("删除类别"), QStringLiteral("删除成功"), QStringLiteral("删除类别"));
+    const bool ok = CategoryRecords::remove(
+        m_selectedId.toLongLong(), logEntry(QStringLiteral("删除类别"), QStringLiteral("删除成功"), QStringLiteral("删除类别")));
     if (!ok) {
         Messages::warning(LeiBieID + QStringLiteral("类别删除失败"));
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record_writes.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -41,8 +43,7 @@ private:
     void change();
     void remove();
     void giveUp();
-    bool post(const QString &statement, const QVariantList &values, const QString &action, const QString &result,
-              const QString &description);
+    LogEntry logEntry(const QString &action, const QString &result, const QString &description) const;
 
     Mode m_mode = Mode::None;
     QString m_selectedId;

@@ -1,6 +1,7 @@
 #include "consumption_records_window.h"
 
 #include "database.h"
+#include "member_records.h"
 #include "member_search.h"
 #include "messages.h"
 #include "money.h"
@@ -18,7 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -177,27 +178,24 @@ void THHuiYuanXiaoFeiJiLu::findMember()
 
 bool THHuiYuanXiaoFeiJiLu::showMember(const QString &number)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT KH_BianHao,KH_MingCheng,KH_XingBie,KH_ZhuangTai,KH_DangQianJiFen,"
-                                  "KH_DangQianYuCun,KH_ShuoMing FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao=?"),
-                   {number})) {
+    const std::optional<QSqlRecord> row = MemberRecords::consumptionCard(number);
+    if (!row) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return false;
     }
-    if (!query.next()) {
+    if (row->isEmpty()) {
         Messages::warning(QStringLiteral("当前会员不存在或已删除"));
         return false;
     }
-    m_memberNumber = query.value(0).toString();
-    m_memberName = query.value(1).toString();
+    m_memberNumber = row->value(0).toString();
+    m_memberName = row->value(1).toString();
     m_number->setText(m_memberNumber);
     m_name->setText(m_memberName);
-    m_sex->setText(query.value(2).toString());
-    m_status->setText(query.value(3).toString());
-    m_points->setText(Money::fromSql(query.value(4)).value_or(Money()).toWholeString());
-    m_balance->setText(moneyText(query.value(5)));
-    m_remark->setPlainText(query.value(6).toString());
+    m_sex->setText(row->value(2).toString());
+    m_status->setText(row->value(3).toString());
+    m_points->setText(Money::fromSql(row->value(4)).value_or(Money()).toWholeString());
+    m_balance->setText(moneyText(row->value(5)));
+    m_remark->setPlainText(row->value(6).toString());
     return true;
 }
 
@@ -233,33 +231,27 @@ void THHuiYuanXiaoFeiJiLu::loadItems()
     const QString number = selectedKey();
     if (number.isEmpty())
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT XX_BianHaoID,CP_MingCheng,CP_GuiGe,CP_DanWei,XX_ShuLiang,XX_DanJia,XX_HeJi,"
-                                  "XX_SheKou,XX_ShuoMing FROM XSYW_ChanPinKuCunBianDingXiangXi_SJB LEFT JOIN "
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB ON "
-                                  "XSYW_ChanPinKuCunBianDingXiangXi_SJB.XX_BianHaoID="
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB.CP_BianHao WHERE XX_DanHao=? ORDER BY XX_ID"),
-                   {number})) {
+    const std::optional<QList<QSqlRecord>> lines = MemberRecords::documentLines(number);
+    if (!lines) {
         Messages::warning(QStringLiteral("变动详细数据读取失败"));
         return;
     }
     m_items->setSortingEnabled(false);
     m_items->setRowCount(0);
-    while (query.next()) {
+    for (const QSqlRecord &line : *lines) {
         const int row = m_items->rowCount();
         m_items->insertRow(row);
         const QStringList texts{QString(),
                                 QString::number(row + 1),
-                                query.value(0).toString(),
-                                query.value(1).toString(),
-                                query.value(2).toString(),
-                                query.value(3).toString(),
-                                quantityText(query.value(4)),
-                                moneyText(query.value(5)),
-                                moneyText(query.value(6)),
-                                moneyText(query.value(7)),
-                                query.value(8).toString()};
+                                line.value(0).toString(),
+                                line.value(1).toString(),
+                                line.value(2).toString(),
+                                line.value(3).toString(),
+                                quantityText(line.value(4)),
+                                moneyText(line.value(5)),
+                                moneyText(line.value(6)),
+                                moneyText(line.value(7)),
+                                line.value(8).toString()};
         for (int column = 0; column < texts.size(); ++column)
             m_items->setItem(row, column, new QTableWidgetItem(texts.at(column)));
     }

@@ -3,8 +3,8 @@
 #include "attribute_tree.h"
 #include "call_exchange.h"
 #include "database.h"
+#include "member_records.h"
 #include "messages.h"
-#include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "text_formats.h"
@@ -21,9 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -31,11 +28,7 @@
 
 namespace {
 
-const QString WindowName = QStringLiteral("会员信息管理");
-const QString Members = QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB");
-const QString SelectColumns = QStringLiteral(
-    "KH_LaiYuan,KH_BianHao,KH_MingCheng,KH_XingBie,KH_DianHua,KH_ShouJi,KH_ChuShengRiQi,KH_DangQianYuCun,"
-    "KH_DangQianJiFen,KH_XiaoFeiZongE,KH_ZuiJinLianXiShiJian,LB_MingCheng,KH_RiQi,KH_DiZhi");
+const QString &WindowName = MemberRecords::WindowName;
 constexpr int NumberColumn = 3;
 constexpr int NameColumn = 4;
 constexpr int TelephoneColumn = 6;
@@ -44,33 +37,6 @@ constexpr int AddressColumn = 13;
 constexpr int AddressWidthTaken = 1174;
 const QList<int> ExportedColumns = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 constexpr int MostDays = 30;
-
-// The member's side tables and their member-number column, emptied with the member.
-const QList<std::pair<QString, QString>> &sideTables()
-{
-    static const QList<std::pair<QString, QString>> tables = {
-        {QStringLiteral("KHZL_KeHuYeWuTiXing_SJB"), QStringLiteral("TX_KeHuID")},
-        {QStringLiteral("KHZL_KeHuGouMaiJiLu_SJB"), QStringLiteral("GM_KeHuID")},
-        {QStringLiteral("KHZL_KeHuQiXianKa_SJB"), QStringLiteral("QXK_KeHuID")},
-        {QStringLiteral("KHZL_KeHuLipinDuiHuanJiLu_SJB"), QStringLiteral("DH_KeHuID")},
-        {QStringLiteral("KHZL_KeHuYouHuiQuanJiLu_SJB"), QStringLiteral("YHQ_KeHuID")},
-        {QStringLiteral("KHZL_KeiHuJiCiXiangMu_SJB"), QStringLiteral("JC_KeHuID")},
-        {QStringLiteral("KHZL_KeHuXiaoFeiJiLu_SJB"), QStringLiteral("XF_KeHuID")},
-        {QStringLiteral("KHZL_KeHuCaiWuDuiZhangXiangXi_SJB"), QStringLiteral("DZ_KeHuID")},
-        {QStringLiteral("KHZL_KeHuYeWuDuiZhangXiangXi_SJB"), QStringLiteral("DZ_KeHuID")},
-        {QStringLiteral("KHZL_KeHuJiFenJiLu_SJB"), QStringLiteral("JF_KeHuID")},
-        {QStringLiteral("KHZL_KehuLianXiRenXiangXi_SJB"), QStringLiteral("LXR_KeHuID")},
-        {QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB"), QStringLiteral("KH_BianHao")},
-    };
-    return tables;
-}
-
-QString fromClause()
-{
-    return Members + QStringLiteral(" LEFT JOIN GG_GongGongShuXing_SJB ON ")
-           + TTData::instance().dialect().textIdEquals(QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB.KH_LeiBieID"),
-                                                       QStringLiteral("GG_GongGongShuXing_SJB.ID"));
-}
 
 StatusText searchStatus(const QString &head)
 {
@@ -106,7 +72,8 @@ THKeHuHuiYuanGuanLi::THKeHuHuiYuanGuanLi(QWidget *parent)
     : ListWindow(QStringLiteral("THKeHuHuiYuanGuanLi"), WindowName, parent)
 {
     setKeyColumn(NumberColumn);
-    setSource({QStringLiteral("KH_ID"), SelectColumns, fromClause(), QStringLiteral("KH_ID desc"), Members});
+    setSource({QStringLiteral("KH_ID"), MemberRecords::ListColumns, MemberRecords::listFrom(),
+               QStringLiteral("KH_ID desc"), MemberRecords::Table});
     setColumns({{QStringLiteral("来源"), 60, QStringLiteral("KH_LaiYuan")},
                 {QStringLiteral("编号"), 90, QStringLiteral("KH_BianHao")},
                 {QStringLiteral("姓名"), 80, QStringLiteral("KH_MingCheng")},
@@ -423,14 +390,6 @@ void THKeHuHuiYuanGuanLi::areaSearch()
            searchStatus(QStringLiteral("系统提示：当前") + item->text(0) + QStringLiteral("共有 ")));
 }
 
-bool THKeHuHuiYuanGuanLi::permitted(const QString &function) const
-{
-    if (TGGShiWu::SW_GongNengQuanXian(WindowName, function))
-        return true;
-    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
-    return false;
-}
-
 void THKeHuHuiYuanGuanLi::popUp(const QString &function, QMenu *menu)
 {
     if (permitted(function))
@@ -463,18 +422,7 @@ void THKeHuHuiYuanGuanLi::refreshSelectedRow()
     const int row = selectedRow();
     if (row < 0)
         return;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT ") + SelectColumns + QStringLiteral(" FROM ") + fromClause()
-                              + QStringLiteral(" WHERE KH_BianHao = ?"),
-                   {cellText(row, NumberColumn).trimmed()})) {
-        Messages::warning(QStringLiteral("请选择更新数据"));
-        return;
-    }
-    if (!query.next())
-        return;
-    const QStringList texts = rowTexts(PageRecord(query.record()));
-    for (int i = 0; i < texts.size(); ++i)
-        list()->item(row, 2 + i)->setText(texts.at(i));
+    refreshRow(row, MemberRecords::listRowStatement(), cellText(row, NumberColumn).trimmed());
 }
 
 void THKeHuHuiYuanGuanLi::deleteMember()
@@ -486,23 +434,9 @@ void THKeHuHuiYuanGuanLi::deleteMember()
     if (!Messages::ask(QStringLiteral("是否确定删除编号：《") + number + QStringLiteral("》，名称：《")
                        + cellText(row, NameColumn) + QStringLiteral("》会员信息\r注意：系统将会自动删除当前会员全部信息")))
         return;
-    {
-        Posting posting;
-        bool ok = posting.isOpen();
-        QSqlQuery query(posting.database());
-        for (const auto &[table, column] : sideTables()) {
-            ok = ok && Sql::exec(query, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + column
-                                            + QStringLiteral(" = ?"),
-                                 {number});
-        }
-        ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("删除会员信息"), QStringLiteral("删除成功"),
-                                        QStringLiteral("编号：") + number)
-             && posting.commit();
-        if (!ok) {
-            Messages::warning(QStringLiteral("会员信息删除失败"));
-            return;
-        }
+    if (!MemberRecords::remove(number)) {
+        Messages::warning(QStringLiteral("会员信息删除失败"));
+        return;
     }
     removeListRow(row);
     Messages::information(QStringLiteral("会员信息删除成功"));

@@ -52,7 +52,6 @@ private:
     void rebuildAreas();
     void pick(Choice &choice, const QString &className, const WindowFields &fields);
 
-    bool permitted(const QString &function) const;
     void popUp(const QString &function, QMenu *menu);
     void addMember();
     void openRecord(const QString &function, const QString &mode);

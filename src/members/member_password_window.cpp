@@ -2,10 +2,10 @@
 
 #include "database.h"
 #include "enter_as_tab.h"
+#include "member_records.h"
 #include "messages.h"
 #include "money.h"
 #include "password_hash.h"
-#include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "stored_passwords.h"
@@ -17,18 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString Category = QStringLiteral("会员密码管理");
-const QString Columns = QStringLiteral(
-    "SELECT KH_BianHao, KH_MingCheng, KH_ZuiJinLianXiShiJian, KH_DangQianYuCun, KH_DangQianJiFen, KH_YouXiaoQiXian, "
-    "KH_ShouJi, KH_MiMa FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE ");
-
 QLineEdit *lineEdit(const QString &name, bool masked = false, bool readOnly = false)
 {
     auto *box = new QLineEdit;
@@ -177,7 +172,7 @@ void THHuiYuanMiMaGuanLi::search()
         Messages::warning(QStringLiteral("请输入查询信息"));
         return;
     }
-    showMember(QStringLiteral("KH_BianHao = ? OR KH_ShouJi = ?"), {text, text});
+    showMember(text, true);
 }
 
 void THHuiYuanMiMaGuanLi::pickMember()
@@ -186,7 +181,7 @@ void THHuiYuanMiMaGuanLi::pickMember()
     WindowFields fields;
     fields.caption = QStringLiteral("会员选择");
     if (WindowOpening::showModal(QStringLiteral("THKeHuHuiYuanXuanZe"), fields, this) && !session().ShuJuID.isEmpty())
-        showMember(QStringLiteral("KH_BianHao = ?"), {session().ShuJuID});
+        showMember(session().ShuJuID, false);
 }
 
 void THHuiYuanMiMaGuanLi::showDetail()
@@ -217,26 +212,26 @@ void THHuiYuanMiMaGuanLi::clearMember()
 
 // Another member locks both tabs again: a check passed for one member must
 // not let the next one's password be set.
-void THHuiYuanMiMaGuanLi::showMember(const QString &condition, const QVariantList &values)
+void THHuiYuanMiMaGuanLi::showMember(const QString &text, bool mobileToo)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, Columns + condition + TTData::instance().dialect().limit(1), values)) {
+    const std::optional<QSqlRecord> row = MemberRecords::passwordCard(text, mobileToo);
+    if (!row) {
         Messages::warning(QStringLiteral("数据查询失败"));
         return;
     }
-    if (!query.next()) {
+    if (row->isEmpty()) {
         Messages::warning(QStringLiteral("当前会员不存在或已删除"));
         return;
     }
     clearMember();
-    m_number->setText(query.value(0).toString());
-    m_name->setText(query.value(1).toString());
-    m_contact->setText(query.value(2).toString());
-    m_balance->setText(Money::fromSql(query.value(3)).value_or(Money()).toString());
-    m_points->setText(query.value(4).toString());
-    m_expiry->setText(query.value(5).toString());
-    m_mobile = query.value(6).toString();
-    m_initialPassword->setVisible(PasswordHash::isInitial(query.value(7).toString()));
+    m_number->setText(row->value(0).toString());
+    m_name->setText(row->value(1).toString());
+    m_contact->setText(row->value(2).toString());
+    m_balance->setText(Money::fromSql(row->value(3)).value_or(Money()).toString());
+    m_points->setText(row->value(4).toString());
+    m_expiry->setText(row->value(5).toString());
+    m_mobile = row->value(6).toString();
+    m_initialPassword->setVisible(PasswordHash::isInitial(row->value(7).toString()));
 }
 
 void THHuiYuanMiMaGuanLi::checkMobile()
@@ -306,17 +301,8 @@ void THHuiYuanMiMaGuanLi::store(const Tab &tab, const QString &question, const Q
     }
     if (!Messages::ask(question))
         return;
-    bool ok = false;
-    {
-        Posting posting;
-        QSqlQuery query(posting.database());
-        ok = posting.isOpen()
-             && Sql::exec(query, QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_MiMa = ? WHERE KH_BianHao = ?"),
-                          {PasswordHash::hash(tab.password->text()), number})
-             && query.numRowsAffected() == 1
-             && TGGShiWu::SW_CaoZuoJiLu(posting, Category, action, result, QStringLiteral("编号：") + number) && posting.commit();
-    }
-    if (!ok) {
+    if (!MemberRecords::setPassword(number, PasswordHash::hash(tab.password->text()),
+                                    {Category, action, result, QStringLiteral("编号：") + number})) {
         Messages::information(failed);
         return;
     }

@@ -38,7 +38,7 @@ private:
     void pickMember();
     void showDetail();
     void clearMember();
-    void showMember(const QString &condition, const QVariantList &values);
+    void showMember(const QString &text, bool mobileToo);
     void checkMobile();
     void checkOldPassword();
     void reset();

@@ -2,9 +2,10 @@
 
 #include "database.h"
 #include "enter_as_tab.h"
+#include "member_records.h"
 #include "messages.h"
 #include "password_hash.h"
-#include "posting.h"
+#include "record_form.h"
 #include "record_picture.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -17,25 +18,16 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString ViewMode = QStringLiteral("0");
-const QString AddMode = QStringLiteral("1");
-const QString ChangeMode = QStringLiteral("2");
-const QString WindowName = QStringLiteral("会员信息管理");
 const QSize StoredPhoto(220, 300);
 constexpr int PhotoQuality = 28;
 // The earliest date of the pickers stands for "no date".
@@ -52,32 +44,34 @@ QString dateText(const QDateEdit *box)
     return box->date() == NoDate ? QString() : TextFormats::dateText(box->date());
 }
 
+LogEntry logEntry(const QString &action, const QString &result, const QString &number)
+{
+    return {MemberRecords::WindowName, action, result, QStringLiteral("编号：") + number};
+}
+
 void setDateText(QDateEdit *box, const QString &text)
 {
     const QDate date = QDate::fromString(text.trimmed(), QLatin1String(TextFormats::DateFormat));
     box->setDate(date.isValid() ? date : NoDate);
 }
 
-// "QH" and the number, padded with zeros to at least six digits.
-QString memberNumber(qint64 number)
-{
-    return QStringLiteral("QH") + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-}
-
-const QString LoadColumns = QStringLiteral(
-    "KH_KaHao,KH_MingCheng,KH_GuanLiYuanID,YG_XingMing,KH_TuiJianRenID,KH_XingBie,KH_DianHua,KH_ShouJi,"
-    "KH_ChuanZhen,KH_QQ,KH_WeiXin,KH_Email,KH_ShenFenZheng,KH_QuYuID,LB_MingCheng,KH_YouZhengBianMa,KH_LeiBieID,"
-    "KH_ChuShengRiQi,KH_DiZhi,KH_BeiZhu,KH_ZhuangTai,KH_YouXiaoQiXian,KH_DangQianJiFen,KH_DangQianYuCun,KH_RiQi,"
-    "KH_XiangPian");
-
 } // namespace
 
 THKeHuHuiYuanXiangXi::THKeHuHuiYuanXiangXi(QWidget *parent)
-    : QDialog(parent)
+    : RecordDialog({MemberRecords::Table, MemberRecords::NumberColumn},
+                   {QStringLiteral("数据处理失败"), QStringLiteral("当前会员编号已存在，请更改其它编号"),
+                    QStringLiteral("当前会员不存在或已删除"), QStringLiteral("是否添加当前会员信息"),
+                    QStringLiteral("是否修改当前会员信息"), QStringLiteral("会员信息添加成功"),
+                    QStringLiteral("会员信息添加失败"), QStringLiteral("会员信息修改成功"),
+                    QStringLiteral("会员信息修改失败"), true},
+                   parent)
 {
     setObjectName(QStringLiteral("THKeHuHuiYuanXiangXi"));
     setWindowTitle(QStringLiteral("会员详细信息"));
     buildControls();
+    setKeyBox(m_number);
+    setF1Button(m_save);
+    setKeyProposal([this] { proposeNumber(); });
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_room, [this] { writeAddress(); });
     m_picture->setBytes(placeholderPhoto());
@@ -104,19 +98,12 @@ QDateEdit *THKeHuHuiYuanXiangXi::dateEdit(const QString &name)
     return box;
 }
 
-QWidget *THKeHuHuiYuanXiangXi::withButton(QLineEdit *box, const QString &buttonName, const QString &text,
+QWidget *THKeHuHuiYuanXiangXi::withButton(QLineEdit *box, const QString &buttonName,
                                           void (THKeHuHuiYuanXiangXi::*handler)())
 {
-    auto *button = new QPushButton(text);
-    button->setObjectName(buttonName);
-    button->setFixedWidth(32);
+    QPushButton *button = RecordForm::pickerButton(buttonName, 32);
     connect(button, &QPushButton::clicked, this, handler);
-    auto *holder = new QWidget;
-    auto *row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(box, 1);
-    row->addWidget(button);
-    return holder;
+    return RecordForm::pickerRow(box, button);
 }
 
 void THKeHuHuiYuanXiangXi::buildControls()
@@ -166,14 +153,10 @@ void THKeHuHuiYuanXiangXi::buildControls()
         {QStringLiteral("卡号"), m_card},
         {QStringLiteral("姓名"), m_name},
         {QStringLiteral("性别"), m_sex},
-        {QStringLiteral("业务主管"), withButton(m_manager.display, QStringLiteral("BGuanLiYuan"), QStringLiteral("…"),
-                                               &THKeHuHuiYuanXiangXi::pickManager)},
-        {QStringLiteral("推荐人"), withButton(m_recommender.display, QStringLiteral("BTuiJianRen"), QStringLiteral("…"),
-                                             &THKeHuHuiYuanXiangXi::pickRecommender)},
-        {QStringLiteral("会员类别"), withButton(m_kind.display, QStringLiteral("BLeiBie"), QStringLiteral("…"),
-                                               &THKeHuHuiYuanXiangXi::pickKind)},
-        {QStringLiteral("所在区域"), withButton(m_area.display, QStringLiteral("BQuYu"), QStringLiteral("…"),
-                                               &THKeHuHuiYuanXiangXi::pickArea)},
+        {QStringLiteral("业务主管"), withButton(m_manager.display, QStringLiteral("BGuanLiYuan"), &THKeHuHuiYuanXiangXi::pickManager)},
+        {QStringLiteral("推荐人"), withButton(m_recommender.display, QStringLiteral("BTuiJianRen"), &THKeHuHuiYuanXiangXi::pickRecommender)},
+        {QStringLiteral("会员类别"), withButton(m_kind.display, QStringLiteral("BLeiBie"), &THKeHuHuiYuanXiangXi::pickKind)},
+        {QStringLiteral("所在区域"), withButton(m_area.display, QStringLiteral("BQuYu"), &THKeHuHuiYuanXiangXi::pickArea)},
         {QStringLiteral("电话"), m_telephone},
         {QStringLiteral("传真"), m_fax},
         {QStringLiteral("手机"), m_mobile},
@@ -190,14 +173,9 @@ void THKeHuHuiYuanXiangXi::buildControls()
         {QStringLiteral("预存金额"), m_balance},
         {QStringLiteral("初始密码"), m_password},
     };
-    for (int i = 0; i < pairs.size(); ++i) {
-        grid->addWidget(new QLabel(pairs.at(i).first), i / 2, (i % 2) * 2, Qt::AlignRight);
-        grid->addWidget(pairs.at(i).second, i / 2, (i % 2) * 2 + 1);
-    }
-    const int next = static_cast<int>(pairs.size() + 1) / 2;
+    const int next = RecordForm::addPairs(grid, pairs);
     grid->addWidget(new QLabel(QStringLiteral("详细地址")), next, 0, Qt::AlignRight);
-    grid->addWidget(withButton(m_address, QStringLiteral("BDiZhi"), QStringLiteral("…"),
-                               &THKeHuHuiYuanXiangXi::showAddressPanel),
+    grid->addWidget(withButton(m_address, QStringLiteral("BDiZhi"), &THKeHuHuiYuanXiangXi::showAddressPanel),
                     next, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("备注")), next + 1, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(m_remark, next + 1, 1, 1, 3);
@@ -216,28 +194,18 @@ void THKeHuHuiYuanXiangXi::buildControls()
     photoLayout->addWidget(m_picture);
     photoLayout->addWidget(importPhoto);
 
-    m_continuous = new QCheckBox(QStringLiteral("连续添加"));
-    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
-    m_save = new QPushButton(QStringLiteral("确定  F1"));
-    m_save->setObjectName(QStringLiteral("BQueDing"));
-    m_save->setAutoDefault(false);
+    m_continuous = RecordForm::continuousBox();
+    m_save = RecordForm::button(QStringLiteral("确定  F1"), QStringLiteral("BQueDing"));
     connect(m_save, &QPushButton::clicked, this, &THKeHuHuiYuanXiangXi::save);
-    m_close = new QPushButton(QStringLiteral("关闭  Esc"));
-    m_close->setObjectName(QStringLiteral("BGuanBi"));
-    m_close->setAutoDefault(false);
+    m_close = RecordForm::button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
     connect(m_close, &QPushButton::clicked, this, &THKeHuHuiYuanXiangXi::reject);
 
     auto *body = new QHBoxLayout;
     body->addWidget(photoGroup, 0, Qt::AlignTop);
     body->addWidget(m_entries, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_continuous);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(RecordForm::buttonRow(m_continuous, m_save, m_close));
 }
 
 QWidget *THKeHuHuiYuanXiangXi::buildAddressPanel()
@@ -282,78 +250,37 @@ QWidget *THKeHuHuiYuanXiangXi::buildAddressPanel()
     return m_addressPanel;
 }
 
-void THKeHuHuiYuanXiangXi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        QTimer::singleShot(100, this, &THKeHuHuiYuanXiangXi::applyMode);
-}
-
-void THKeHuHuiYuanXiangXi::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1 && !m_save->isHidden()) {
-        m_save->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void THKeHuHuiYuanXiangXi::applyMode()
 {
-    m_picture->setChoosable(Var_GongNeng != ViewMode, QStringLiteral("选择相片"), QStringLiteral("图片.jpg (*.jpg)"));
-    if (Var_GongNeng == AddMode) {
+    m_picture->setChoosable(!viewing(), QStringLiteral("选择相片"), QStringLiteral("图片.jpg (*.jpg)"));
+    if (adding()) {
         clearEntries();
         proposeNumber();
         m_number->setFocus();
         setWindowTitle(QStringLiteral("会员信息添加"));
     } else if (loadMember(m_number->text().trimmed())) {
-        const bool view = Var_GongNeng == ViewMode;
+        const bool view = viewing();
         m_entries->setEnabled(!view);
         m_save->setHidden(view);
         m_number->setEnabled(false);
         m_name->setFocus();
         setWindowTitle(view ? QStringLiteral("会员详细信息") : QStringLiteral("会员信息修改"));
     }
-    Q_EMIT modeApplied();
-}
-
-void THKeHuHuiYuanXiangXi::closeMissing(const QString &text)
-{
-    Messages::warning(text);
-    QDialog::reject();
 }
 
 bool THKeHuHuiYuanXiangXi::loadMember(const QString &number)
 {
-    const SqlDialect dialect = TTData::instance().dialect();
-    QSqlQuery query(TTData::instance().Adata());
-    const QString statement =
-        QStringLiteral("SELECT ") + LoadColumns
-        + QStringLiteral(" FROM KHZL_KeHuZiLiaoXiangXi_SJB LEFT JOIN GG_GongGongShuXing_SJB ON ")
-        + dialect.textIdEquals(QStringLiteral("KHZL_KeHuZiLiaoXiangXi_SJB.KH_QuYuID"),
-                               QStringLiteral("GG_GongGongShuXing_SJB.ID"))
-        + QStringLiteral(" LEFT JOIN YGZL_YuanGongJibenXinXi_SJB ON "
-                         "KHZL_KeHuZiLiaoXiangXi_SJB.KH_GuanLiYuanID=YGZL_YuanGongJibenXinXi_SJB.YG_YuanGongID "
-                         "WHERE KH_BianHao = ?")
-        + dialect.limit(1);
-    if (!Sql::exec(query, statement, {number})) {
-        closeMissing(QStringLiteral("数据读取失败，系统将会自动关闭当前窗口"));
+    const std::optional<QSqlRecord> row = MemberRecords::load(number);
+    if (!row) {
+        closeWith(QStringLiteral("数据读取失败，系统将会自动关闭当前窗口"));
         return false;
     }
-    if (!query.next()) {
-        closeMissing(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
+    if (row->isEmpty()) {
+        closeWith(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
         return false;
     }
-    fillFrom(query.record());
+    fillFrom(*row);
     return true;
-}
-
-QString THKeHuHuiYuanXiangXi::lookUp(const QString &statement, const QVariant &value) const
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, statement + TTData::instance().dialect().limit(1), {value}) || !query.next())
-        return {};
-    return query.value(0).toString();
 }
 
 void THKeHuHuiYuanXiangXi::fillFrom(const QSqlRecord &row)
@@ -364,18 +291,12 @@ void THKeHuHuiYuanXiangXi::fillFrom(const QSqlRecord &row)
     m_manager = {text("KH_GuanLiYuanID"), m_manager.display};
     m_manager.display->setText(text("YG_XingMing"));
     m_recommender = {text("KH_TuiJianRenID"), m_recommender.display};
-    m_recommender.display->setText(
-        m_recommender.id.isEmpty()
-            ? QString()
-            : lookUp(QStringLiteral("SELECT KH_MingCheng FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = ?"),
-                     m_recommender.id));
+    m_recommender.display->setText(m_recommender.id.isEmpty() ? QString()
+                                                              : MemberRecords::memberName(m_recommender.id));
     m_area = {text("KH_QuYuID"), m_area.display};
     m_area.display->setText(text("LB_MingCheng"));
     m_kind = {text("KH_LeiBieID"), m_kind.display};
-    m_kind.display->setText(
-        m_kind.id.isEmpty()
-            ? QString()
-            : lookUp(QStringLiteral("SELECT LB_MingCheng FROM GG_GongGongShuXing_SJB WHERE ID = ?"), m_kind.id.toLongLong()));
+    m_kind.display->setText(m_kind.id.isEmpty() ? QString() : MemberRecords::attributeName(m_kind.id.toLongLong()));
     m_sex->setCurrentText(text("KH_XingBie"));
     m_telephone->setText(text("KH_DianHua"));
     m_mobile->setText(text("KH_ShouJi"));
@@ -422,17 +343,15 @@ void THKeHuHuiYuanXiangXi::clearEntries()
 
 void THKeHuHuiYuanXiangXi::proposeNumber()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB ORDER BY KH_ID DESC")
-                              + TTData::instance().dialect().limit(1))) {
+    const std::optional<QString> number = MemberRecords::nextNumber();
+    if (!number) {
         Messages::warning(ServerConnection::withAwayLine(QStringLiteral("编号生成失败")));
         return;
     }
-    const QString number = memberNumber(query.next() ? query.value(0).toLongLong() + 1 : 1);
     if (m_card->text() == m_shownNumber)
-        m_card->setText(number);
-    m_number->setText(number);
-    m_shownNumber = number;
+        m_card->setText(*number);
+    m_number->setText(*number);
+    m_shownNumber = *number;
 }
 
 // While the card number is still the proposed one, it follows the member number.
@@ -522,41 +441,31 @@ void THKeHuHuiYuanXiangXi::save()
         return;
     }
     const QString number = m_number->text().trimmed();
-    if (Var_GongNeng == AddMode)
+    if (adding())
         add(number);
-    else if (Var_GongNeng == ChangeMode)
-        change(number);
+    else if (changing() && updateRecord(number, commonValues(), logEntry(QStringLiteral("修改会员信息"), QStringLiteral("修改成功"), number)))
+        accept();
 }
 
-std::optional<bool> THKeHuHuiYuanXiangXi::memberExists(const QString &number) const
+bool THKeHuHuiYuanXiangXi::readyToAsk(const QString &number)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_BianHao = ?"), {number})) {
-        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
-        return std::nullopt;
-    }
-    return query.next();
-}
-
-std::optional<bool> THKeHuHuiYuanXiangXi::cardHeldByAnother(const QString &card, const QString &number) const
-{
-    if (card.isEmpty())
+    if (refuseTakenCard(number))
         return false;
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM KHZL_KeHuZiLiaoXiangXi_SJB WHERE KH_KaHao = ? AND KH_BianHao <> ?"),
-                   {card, number})) {
-        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
-        return std::nullopt;
-    }
-    return query.next();
+    if (!adding() || !m_password->text().isEmpty())
+        return true;
+    Messages::warning(QStringLiteral("请输入会员密码"));
+    m_password->setFocus();
+    return false;
 }
 
 // A card number identifies one member.
 bool THKeHuHuiYuanXiangXi::refuseTakenCard(const QString &number)
 {
-    const std::optional<bool> taken = cardHeldByAnother(m_card->text().trimmed(), number);
-    if (!taken)
+    const std::optional<bool> taken = MemberRecords::cardHeldByAnother(m_card->text().trimmed(), number);
+    if (!taken) {
+        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
         return true;
+    }
     if (!*taken)
         return false;
     Messages::warning(QStringLiteral("当前会员卡号已存在，请更改其它卡号"));
@@ -564,18 +473,7 @@ bool THKeHuHuiYuanXiangXi::refuseTakenCard(const QString &number)
     return true;
 }
 
-// Another workstation saved a member under the proposed number: the next free
-// one is proposed, and everything else typed stays.
-void THKeHuHuiYuanXiangXi::numberTakenMeanwhile()
-{
-    if (refuseTakenCard(m_number->text().trimmed()))
-        return;
-    Messages::warning(QStringLiteral("当前会员编号已存在，请更改其它编号"));
-    proposeNumber();
-    m_number->setFocus();
-}
-
-QList<QPair<QString, QVariant>> THKeHuHuiYuanXiangXi::commonValues() const
+RecordValues THKeHuHuiYuanXiangXi::commonValues() const
 {
     return {
         {QStringLiteral("KH_XiangPian"), m_picture->bytes()},
@@ -603,112 +501,24 @@ QList<QPair<QString, QVariant>> THKeHuHuiYuanXiangXi::commonValues() const
     };
 }
 
-bool THKeHuHuiYuanXiangXi::post(const QString &statement, const QVariantList &values, const QString &action,
-                                const QString &result, const QString &number, bool *taken)
-{
-    Posting posting;
-    if (!posting.isOpen())
-        return false;
-    QSqlQuery query(posting.database());
-    if (!Sql::exec(query, statement, values)) {
-        posting.fail(query.lastError());
-        if (taken)
-            *taken = posting.failedOnUniqueKey();
-        return false;
-    }
-    return TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, action, result, QStringLiteral("编号：") + number)
-           && posting.commit();
-}
-
+// The last-contact date and time are written by an add only: changing a
+// member's details is not a contact with the member.
 void THKeHuHuiYuanXiangXi::add(const QString &number)
 {
-    const std::optional<bool> exists = memberExists(number);
-    if (!exists)
-        return;
-    if (*exists) {
-        numberTakenMeanwhile();
-        return;
-    }
-    if (refuseTakenCard(number))
-        return;
-    if (m_password->text().isEmpty()) {
-        Messages::warning(QStringLiteral("请输入会员密码"));
-        m_password->setFocus();
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否添加当前会员信息")))
-        return;
-    QList<QPair<QString, QVariant>> fields = commonValues();
-    fields << QPair<QString, QVariant>{QStringLiteral("KH_BianHao"), number}
-           << QPair<QString, QVariant>{QStringLiteral("KH_MiMa"), PasswordHash::hash(m_password->text())}
-           << QPair<QString, QVariant>{QStringLiteral("KH_LaiYuan"), QStringLiteral("系统")}
-           << QPair<QString, QVariant>{QStringLiteral("KH_ZuiJinLianXiRiQi"), dateText(m_registered)}
-           << QPair<QString, QVariant>{QStringLiteral("KH_ZuiJinLianXiShiJian"), TextFormats::now()};
+    RecordValues values = commonValues();
+    values << RecordValues::value_type{QStringLiteral("KH_MiMa"), PasswordHash::hash(m_password->text())}
+           << RecordValues::value_type{QStringLiteral("KH_LaiYuan"), QStringLiteral("系统")}
+           << RecordValues::value_type{QStringLiteral("KH_ZuiJinLianXiRiQi"), dateText(m_registered)}
+           << RecordValues::value_type{QStringLiteral("KH_ZuiJinLianXiShiJian"), TextFormats::now()};
     for (const char *counter : {"KH_DangQianJiFen", "KH_ZongJiFen", "KH_DangQianYuCun", "KH_XiaoFeiZongE",
                                 "KH_ShengYuCiShu", "KH_CiShuZongShu"})
-        fields << QPair<QString, QVariant>{QString::fromLatin1(counter), 0};
-    QStringList columns;
-    QVariantList values;
-    for (const auto &[column, value] : std::as_const(fields)) {
-        columns << column;
-        values << value;
-    }
-    const QString statement = QStringLiteral("INSERT INTO KHZL_KeHuZiLiaoXiangXi_SJB(") + columns.join(QLatin1Char(','))
-                              + QStringLiteral(") VALUES(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))
-                              + QLatin1Char(')');
-    bool taken = false;
-    if (!post(statement, values, QStringLiteral("添加会员信息"), QStringLiteral("添加成功"), m_number->text(), &taken)) {
-        if (taken)
-            numberTakenMeanwhile();
-        else
-            Messages::information(ServerConnection::withAwayLine(QStringLiteral("会员信息添加失败")));
+        values << RecordValues::value_type{QString::fromLatin1(counter), 0};
+    if (!insertRecord(number, values, logEntry(QStringLiteral("添加会员信息"), QStringLiteral("添加成功"), number)))
+        return;
+    if (!m_continuous->isChecked()) {
+        accept();
         return;
     }
-    Messages::information(QStringLiteral("会员信息添加成功"));
-    if (m_continuous->isChecked()) {
-        clearEntries();
-        proposeNumber();
-        return;
-    }
-    accept();
-}
-
-// The last-contact date and time stay as they were: changing a member's
-// details is not a contact with the member.
-void THKeHuHuiYuanXiangXi::change(const QString &number)
-{
-    const std::optional<bool> exists = memberExists(number);
-    if (!exists)
-        return;
-    if (!*exists) {
-        Messages::warning(QStringLiteral("当前会员不存在或已删除"));
-        return;
-    }
-    if (refuseTakenCard(number))
-        return;
-    if (!Messages::ask(QStringLiteral("是否修改当前会员信息")))
-        return;
-    QStringList assignments;
-    QVariantList values;
-    for (const auto &[column, value] : commonValues()) {
-        assignments << column + QStringLiteral(" = ?");
-        values << value;
-    }
-    values << number;
-    const QString statement = QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET ") + assignments.join(QLatin1Char(','))
-                              + QStringLiteral(" WHERE KH_BianHao = ?");
-    if (!post(statement, values, QStringLiteral("修改会员信息"), QStringLiteral("修改成功"), number)) {
-        Messages::information(QStringLiteral("会员信息修改失败"));
-        return;
-    }
-    Messages::information(QStringLiteral("会员信息修改成功"));
-    accept();
-}
-
-void THKeHuHuiYuanXiangXi::reject()
-{
-    if (Var_GongNeng != ViewMode
-        && !Messages::ask(QStringLiteral("当前您正在") + windowTitle() + QStringLiteral("中，是否退出")))
-        return;
-    QDialog::reject();
+    clearEntries();
+    proposeNumber();
 }

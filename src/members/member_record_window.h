@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDialog>
-
-#include <optional>
+#include "record_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,28 +15,20 @@ class RecordPicture;
 
 // "会员详细信息": views ("0"), adds ("1") or changes ("2") one member. The
 // opener sets Var_GongNeng and, for "0" and "2", the member number in Edit1.
-class THKeHuHuiYuanXiangXi : public QDialog
+class THKeHuHuiYuanXiangXi : public RecordDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
 
 public:
     explicit THKeHuHuiYuanXiangXi(QWidget *parent = nullptr);
 
-    QString Var_GongNeng;
-
     // Shows the picture of a file, re-encoded as a stored photo; false when
     // the file is not a picture.
     bool setPhotoFromFile(const QString &fileName);
-    void reject() override;
-
-Q_SIGNALS:
-    // The mode has been applied (100 ms after showing): the window is ready.
-    void modeApplied();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void applyMode() override;
+    bool readyToAsk(const QString &number) override;
 
 private:
     struct Choice
@@ -52,12 +41,9 @@ private:
     QWidget *buildAddressPanel();
     QLineEdit *edit(const QString &name, bool digitsOnly = false);
     QDateEdit *dateEdit(const QString &name);
-    QWidget *withButton(QLineEdit *box, const QString &buttonName, const QString &text, void (THKeHuHuiYuanXiangXi::*handler)());
-    void applyMode();
-    void closeMissing(const QString &text);
+    QWidget *withButton(QLineEdit *box, const QString &buttonName, void (THKeHuHuiYuanXiangXi::*handler)());
     bool loadMember(const QString &number);
     void fillFrom(const QSqlRecord &row);
-    QString lookUp(const QString &statement, const QVariant &value) const;
     void clearEntries();
     void proposeNumber();
     void pickCategory(Choice &choice, const QString &kind);
@@ -69,16 +55,9 @@ private:
     void writeAddress();
     void save();
     void add(const QString &number);
-    void change(const QString &number);
-    std::optional<bool> memberExists(const QString &number) const;
-    std::optional<bool> cardHeldByAnother(const QString &card, const QString &number) const;
     bool refuseTakenCard(const QString &number);
-    void numberTakenMeanwhile();
     void carryCardAlong(const QString &number);
-    QList<QPair<QString, QVariant>> commonValues() const;
-    // false when nothing was written; *taken when a unique number was taken meanwhile.
-    bool post(const QString &statement, const QVariantList &values, const QString &action, const QString &result,
-              const QString &number, bool *taken = nullptr);
+    RecordValues commonValues() const;
 
     Choice m_area;
     Choice m_kind;

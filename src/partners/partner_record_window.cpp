@@ -5,13 +5,13 @@
 #include "enter_as_tab.h"
 #include "messages.h"
 #include "partner_records.h"
+#include "record_form.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,11 +83,7 @@ void THWangLaiDanWeiXiangXi::buildControls()
         m_boxes.append({QLatin1String(field.column), box});
         pairs.append({QString::fromUtf8(field.label), box});
     }
-    for (int i = 0; i < pairs.size(); ++i) {
-        grid->addWidget(new QLabel(pairs.at(i).first), i / 2, (i % 2) * 2, Qt::AlignRight);
-        grid->addWidget(pairs.at(i).second, i / 2, (i % 2) * 2 + 1);
-    }
-    int next = int(pairs.size() + 1) / 2;
+    int next = RecordForm::addPairs(grid, pairs);
     grid->addWidget(m_categoryPanel, next++, 1, 1, 3);
     for (const Field &field : MemoFields) {
         auto *memo = new QPlainTextEdit;
@@ -98,24 +94,14 @@ void THWangLaiDanWeiXiangXi::buildControls()
         grid->addWidget(memo, next++, 1, 1, 3);
     }
 
-    m_continuous = new QCheckBox(QStringLiteral("连续添加"));
-    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
-    m_save = new QPushButton(QStringLiteral("确定"));
-    m_save->setObjectName(QStringLiteral("BQueDing"));
-    m_save->setAutoDefault(false);
+    m_continuous = RecordForm::continuousBox();
+    m_save = RecordForm::button(QStringLiteral("确定"), QStringLiteral("BQueDing"));
     connect(m_save, &QPushButton::clicked, this, &THWangLaiDanWeiXiangXi::save);
-    auto *close = new QPushButton(QStringLiteral("退出"));
-    close->setObjectName(QStringLiteral("BTuiChu"));
-    close->setAutoDefault(false);
+    auto *close = RecordForm::button(QStringLiteral("退出"), QStringLiteral("BTuiChu"));
     connect(close, &QPushButton::clicked, this, &THWangLaiDanWeiXiangXi::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_continuous);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_fields);
-    layout->addLayout(buttons);
+    layout->addLayout(RecordForm::buttonRow(m_continuous, m_save, close));
 }
 
 QWidget *THWangLaiDanWeiXiangXi::categoryRow()
@@ -129,17 +115,9 @@ QWidget *THWangLaiDanWeiXiangXi::categoryRow()
         takeCategory(id, name);
         m_name->setFocus();
     });
-    auto *open = new QPushButton(QStringLiteral("…"));
-    open->setObjectName(QStringLiteral("BLeiBie"));
-    open->setAutoDefault(false);
-    open->setFixedWidth(28);
+    QPushButton *open = RecordForm::pickerButton(QStringLiteral("BLeiBie"), 28);
     connect(open, &QPushButton::clicked, m_categoryPanel, &CategoryPanel::open);
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_category, 1);
-    layout->addWidget(open);
-    return row;
+    return RecordForm::pickerRow(m_category, open);
 }
 
 void THWangLaiDanWeiXiangXi::applyMode()

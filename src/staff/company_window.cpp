@@ -3,7 +3,7 @@
 #include "database.h"
 #include "enter_as_tab.h"
 #include "messages.h"
-#include "posting.h"
+#include "settings_records.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 
@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,15 +111,15 @@ void THGongSijiBenXinXi::showEvent(QShowEvent *event)
 void THGongSijiBenXinXi::load()
 {
     m_startTimer.stop();
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT * FROM XTWH_GongSiJiBenXinXi_SJB ORDER BY GS_ID LIMIT 1"))) {
+    const std::optional<QSqlRecord> row = SettingsRecords::company();
+    if (!row) {
         Messages::warning(QStringLiteral("公司信息查询失败"));
-    } else if (query.next()) {
-        m_name->setText(query.value(QStringLiteral("GS_MingCheng")).toString());
+    } else if (!row->isEmpty()) {
+        m_name->setText(row->value(QStringLiteral("GS_MingCheng")).toString());
         for (int i = 0; i < ComboFields.size(); ++i)
-            m_combos.at(i)->setEditText(query.value(ComboFields.at(i).first).toString());
-        m_introduction->setPlainText(query.value(QStringLiteral("GS_JianJie")).toString());
-        m_remark->setPlainText(query.value(QStringLiteral("GS_ShuoMing")).toString());
+            m_combos.at(i)->setEditText(row->value(ComboFields.at(i).first).toString());
+        m_introduction->setPlainText(row->value(QStringLiteral("GS_JianJie")).toString());
+        m_remark->setPlainText(row->value(QStringLiteral("GS_ShuoMing")).toString());
         m_name->setFocus();
     }
     setWindowTitle(EditingCaption);
@@ -161,38 +161,17 @@ void THGongSijiBenXinXi::save()
     accept();
 }
 
-// Only the window's own columns are written: the balances stay as they are,
-// whatever postings other workstations made since the window was opened.
 bool THGongSijiBenXinXi::write()
 {
-    Posting posting;
-    QSqlQuery query(posting.database());
-    if (!posting.isOpen()
-        || !Sql::exec(query, QStringLiteral("SELECT GS_ID FROM XTWH_GongSiJiBenXinXi_SJB ORDER BY GS_ID LIMIT 1")))
-        return false;
-    const QVariant rowId = query.next() ? query.value(0) : QVariant();
-    QStringList columns = {QStringLiteral("GS_GongSiID"), QStringLiteral("GS_MingCheng")};
-    QVariantList values = {QStringLiteral("GS001"), m_name->text().trimmed()};
-    for (int i = 0; i < ComboFields.size(); ++i) {
-        columns << ComboFields.at(i).first;
-        values << m_combos.at(i)->currentText().trimmed();
-    }
-    columns << QStringLiteral("GS_JianJie") << QStringLiteral("GS_ShuoMing") << QStringLiteral("GS_ShiJian");
-    values << m_introduction->toPlainText().trimmed() << m_remark->toPlainText().trimmed() << TextFormats::now();
-
-    QString statement;
-    if (rowId.isValid()) {
-        statement = QStringLiteral("UPDATE XTWH_GongSiJiBenXinXi_SJB SET %1 = ? WHERE GS_ID = ?")
-                        .arg(columns.join(QStringLiteral(" = ?, ")));
-        values << rowId;
-    } else {
-        statement = QStringLiteral("INSERT INTO XTWH_GongSiJiBenXinXi_SJB(%1) VALUES(%2)")
-                        .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(','));
-    }
-    return Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("公司信息管理"), QStringLiteral("修改公司信息"),
-                                      QStringLiteral("修改成功"), QStringLiteral("修改公司信息"))
-           && posting.commit();
+    RecordValues values{{QStringLiteral("GS_GongSiID"), QStringLiteral("GS001")},
+                        {QStringLiteral("GS_MingCheng"), m_name->text().trimmed()}};
+    for (int i = 0; i < ComboFields.size(); ++i)
+        values.append({ComboFields.at(i).first, m_combos.at(i)->currentText().trimmed()});
+    values.append({QStringLiteral("GS_JianJie"), m_introduction->toPlainText().trimmed()});
+    values.append({QStringLiteral("GS_ShuoMing"), m_remark->toPlainText().trimmed()});
+    values.append({QStringLiteral("GS_ShiJian"), TextFormats::now()});
+    return SettingsRecords::writeCompany(values, {QStringLiteral("公司信息管理"), QStringLiteral("修改公司信息"),
+                                                  QStringLiteral("修改成功"), QStringLiteral("修改公司信息")});
 }
 
 void THGongSijiBenXinXi::reject()

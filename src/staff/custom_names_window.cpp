@@ -1,10 +1,9 @@
 #include "custom_names_window.h"
 
-#include "database.h"
+#include "custom_name_records.h"
 #include "dialog_button.h"
 #include "list_rows.h"
 #include "messages.h"
-#include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
 
@@ -12,14 +11,17 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString WindowName = QStringLiteral("自定名称管理");
-const QString Kind = QStringLiteral("自定名称");
+
+LogEntry logEntry(const QString &action, const QString &result, const QString &description)
+{
+    return {WindowName, action, result, description};
+}
 constexpr int IdColumn = 2;
 constexpr int NameColumn = 3;
 
@@ -104,22 +106,19 @@ void THZiDingMingChengGuanLi::showEvent(QShowEvent *event)
 void THZiDingMingChengGuanLi::load()
 {
     m_startTimer.stop();
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT ZD_ID,ZD_MingCheng FROM GG_GongGongZiDingXinXi_SJB WHERE ZD_LeiBieID = ? "
-                                  "ORDER BY ZD_ID"),
-                   {Kind})) {
+    const std::optional<QList<CustomNameRecords::Name>> names = CustomNameRecords::all();
+    if (!names) {
         Messages::warning(QStringLiteral("数据连接失败"));
         return;
     }
     m_list->setRowCount(0);
-    while (query.next()) {
+    for (const auto &[id, name] : *names) {
         const int row = m_list->rowCount();
         m_list->insertRow(row);
         m_list->setItem(row, 0, new QTableWidgetItem);
         m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
-        m_list->setItem(row, IdColumn, new QTableWidgetItem(query.value(0).toString()));
-        m_list->setItem(row, NameColumn, new QTableWidgetItem(query.value(1).toString()));
+        m_list->setItem(row, IdColumn, new QTableWidgetItem(id));
+        m_list->setItem(row, NameColumn, new QTableWidgetItem(name));
         ListRows::colour(m_list, row);
     }
     Q_EMIT loaded();
@@ -179,7 +178,7 @@ void THZiDingMingChengGuanLi::addName()
     const QString name = typedName();
     if (name.isEmpty() || !Messages::ask(QStringLiteral("是否添加当前自定名称")))
         return;
-    const std::optional<bool> exists = nameExists(name);
+    const std::optional<bool> exists = CustomNameRecords::nameTaken(name);
     if (!exists) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
         return;
@@ -188,8 +187,8 @@ void THZiDingMingChengGuanLi::addName()
         Messages::warning(QStringLiteral("当前自定名称已存在，请更改其它名称"));
         return;
     }
-    if (!post(QStringLiteral("INSERT INTO GG_GongGongZiDingXinXi_SJB(ZD_LeiBieID,ZD_MingCheng) VALUES(?,?)"),
-              {Kind, name}, {QStringLiteral("添加自定名称"), QStringLiteral("添加成功"), QStringLiteral("添加自定名称信息")})) {
+    if (!CustomNameRecords::add(
+            name, logEntry(QStringLiteral("添加自定名称"), QStringLiteral("添加成功"), QStringLiteral("添加自定名称信息")))) {
         Messages::warning(QStringLiteral("自定名称添加失败"));
         return;
     }
@@ -206,7 +205,7 @@ void THZiDingMingChengGuanLi::renameName()
     if (name.isEmpty() || !Messages::ask(QStringLiteral("是否添加当前自定名称")))
         return;
     const qint64 id = selectedText(IdColumn).toLongLong();
-    const std::optional<bool> exists = selectedRow() < 0 ? std::nullopt : rowExists(id);
+    const std::optional<bool> exists = selectedRow() < 0 ? std::nullopt : CustomNameRecords::exists(id);
     if (!exists) {
         TGGShiWu::SW_TiShi(QStringLiteral("#002"));
         return;
@@ -215,8 +214,8 @@ void THZiDingMingChengGuanLi::renameName()
         Messages::warning(QStringLiteral("请输入自定名称"));
         return;
     }
-    if (!post(QStringLiteral("UPDATE GG_GongGongZiDingXinXi_SJB SET ZD_MingCheng = ? WHERE ZD_ID = ?"), {name, id},
-              {QStringLiteral("修改自定名称"), QStringLiteral("修改成功"), QStringLiteral("修改自定名称信息")})) {
+    if (!CustomNameRecords::rename(
+            id, name, logEntry(QStringLiteral("修改自定名称"), QStringLiteral("修改成功"), QStringLiteral("修改自定名称信息")))) {
         Messages::warning(QStringLiteral("自定名称修改失败"));
         return;
     }
@@ -231,42 +230,12 @@ void THZiDingMingChengGuanLi::deleteName()
         return;
     if (!Messages::ask(QStringLiteral("是否确定删除：《%1》信息").arg(selectedText(NameColumn))))
         return;
-    if (!post(QStringLiteral("DELETE FROM GG_GongGongZiDingXinXi_SJB WHERE ZD_ID = ?"),
-              {selectedText(IdColumn).toLongLong()},
-              {QStringLiteral("删除自定名称"), QStringLiteral("删除成功"), QStringLiteral("删除自定名称")})) {
+    if (!CustomNameRecords::remove(
+            selectedText(IdColumn).toLongLong(),
+            logEntry(QStringLiteral("删除自定名称"), QStringLiteral("删除成功"), QStringLiteral("删除自定名称")))) {
         Messages::warning(QStringLiteral("自定名称删除失败"));
         return;
     }
     m_list->removeRow(row);
     Messages::information(QStringLiteral("自定名称删除成功"));
-}
-
-// Names are compared trimmed, as they are stored.
-std::optional<bool> THZiDingMingChengGuanLi::nameExists(const QString &name) const
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT ZD_ID FROM GG_GongGongZiDingXinXi_SJB WHERE ZD_LeiBieID = ? "
-                                  "AND TRIM(ZD_MingCheng) = ?"),
-                   {Kind, name}))
-        return std::nullopt;
-    return query.next();
-}
-
-std::optional<bool> THZiDingMingChengGuanLi::rowExists(qint64 id) const
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT ZD_ID FROM GG_GongGongZiDingXinXi_SJB WHERE ZD_LeiBieID = ? AND ZD_ID = ?"),
-                   {Kind, id}))
-        return std::nullopt;
-    return query.next();
-}
-
-bool THZiDingMingChengGuanLi::post(const QString &statement, const QVariantList &values, const QStringList &log)
-{
-    Posting posting;
-    QSqlQuery query(posting.database());
-    return posting.isOpen() && Sql::exec(query, statement, values)
-           && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, log.at(0), log.at(1), log.at(2)) && posting.commit();
 }

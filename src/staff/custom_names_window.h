@@ -39,10 +39,7 @@ private:
     void addName();
     void renameName();
     void deleteName();
-    std::optional<bool> nameExists(const QString &name) const;
-    std::optional<bool> rowExists(qint64 id) const;
     // One write and its log entry (operation, result, remark) in one transaction.
-    bool post(const QString &statement, const QVariantList &values, const QStringList &log);
 
     QWidget *m_editPanel = nullptr;
     QWidget *m_pickPanel = nullptr;

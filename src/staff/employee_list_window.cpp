@@ -2,8 +2,8 @@
 
 #include "call_exchange.h"
 #include "database.h"
+#include "employee_records.h"
 #include "messages.h"
-#include "posting.h"
 #include "shared_routines.h"
 #include "text_formats.h"
 #include "window_opening.h"
@@ -11,25 +11,19 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString WindowName = QStringLiteral("公司员工管理");
-const QString Administrator = QStringLiteral("YG001");
-const QString ListQuery = QStringLiteral(
-    "SELECT YG_ID,YG_YuanGongID,YG_XingMing,YG_XingBie,YG_MinZu,YG_DianHua,YG_ShouJi,YG_QQ,YG_Email,"
-    "YG_ShenFenZheng,YG_DiZhi,YG_ZaiZhiQingKuang,YG_RiQi FROM YGZL_YuanGongJibenXinXi_SJB");
+const QString &WindowName = EmployeeRecords::WindowName;
+const QString &Administrator = EmployeeRecords::Administrator;
 constexpr int IdColumn = 2;
 constexpr int NameColumn = 3;
 constexpr int TelephoneColumn = 6;
@@ -130,11 +124,7 @@ QWidget *THGongSiYuanGongGuanLi::buildFieldSearch()
     m_field->setObjectName(QStringLiteral("ComboBox1"));
     for (const auto &[caption, column] : searchFields())
         m_field->addItem(caption, column);
-    m_text = new QLineEdit;
-    m_text->setObjectName(QStringLiteral("Edit2"));
-    m_text->setPlaceholderText(QStringLiteral("请输入查询信息"));
-    m_text->setToolTip(QStringLiteral("提示：双击可清除输入信息"));
-    m_text->installEventFilter(this);
+    m_text = searchTextBox(QStringLiteral("Edit2"));
     auto *search = searchButton(QStringLiteral("BChaXun"));
     connect(search, &QPushButton::clicked, this, &THGongSiYuanGongGuanLi::searchField);
     connect(m_field, &QComboBox::activated, m_text, [this] { m_text->setFocus(); });
@@ -198,9 +188,7 @@ void THGongSiYuanGongGuanLi::buildContextMenu()
         action->setEnabled(false);
         m_rowActions << action;
     }
-    list()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_contextMenu->popup(list()->viewport()->mapToGlobal(at)); });
+    setRowMenu(m_contextMenu);
     connect(list(), &QTableWidget::itemSelectionChanged, this, [this] {
         const bool selected = selectedRow() >= 0;
         for (QAction *action : std::as_const(m_rowActions))
@@ -224,16 +212,11 @@ bool THGongSiYuanGongGuanLi::load()
 // Fills the list with every matching employee; nothing when the query failed.
 std::optional<int> THGongSiYuanGongGuanLi::fetch(const QString &condition, const QVariantList &values)
 {
-    QString statement = ListQuery;
-    if (!condition.isEmpty())
-        statement += QStringLiteral(" WHERE ") + condition;
-    statement += QStringLiteral(" ORDER BY YG_ID");
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, statement, values))
+    const std::optional<QList<PageRecord>> rows = EmployeeRecords::list(condition, values);
+    if (!rows)
         return std::nullopt;
-    const QList<PageRecord> rows = PageRecord::readAll(query);
-    SW_XianShi(rows);
-    return int(rows.size());
+    SW_XianShi(*rows);
+    return int(rows->size());
 }
 
 void THGongSiYuanGongGuanLi::searchBy(const QString &condition, const QVariantList &values,
@@ -283,14 +266,6 @@ QString THGongSiYuanGongGuanLi::selectedName() const
     return row < 0 ? QString() : cellText(row, NameColumn).trimmed();
 }
 
-bool THGongSiYuanGongGuanLi::permitted(const QString &function) const
-{
-    if (TGGShiWu::SW_GongNengQuanXian(WindowName, function))
-        return true;
-    TGGShiWu::SW_TiShi(QStringLiteral("#002"));
-    return false;
-}
-
 void THGongSiYuanGongGuanLi::popUp(const QString &function, QMenu *menu)
 {
     if (!permitted(function))
@@ -336,19 +311,9 @@ void THGongSiYuanGongGuanLi::openRecord(const QString &mode, const QString &id)
 void THGongSiYuanGongGuanLi::refreshSelectedRow()
 {
     const int row = selectedRow();
-    QSqlQuery query(TTData::instance().Adata());
-    if (row < 0
-        || !Sql::exec(query, ListQuery + QStringLiteral(" WHERE YG_YuanGongID = ?"), {cellText(row, IdColumn).trimmed()})) {
-        Messages::warning(QStringLiteral("请选择更新数据"));
+    if (row < 0)
         return;
-    }
-    if (!query.next())
-        return;
-    const QStringList texts = rowTexts(PageRecord(query.record()));
-    for (int i = 0; i < texts.size(); ++i) {
-        if (QTableWidgetItem *item = list()->item(row, IdColumn + i))
-            item->setText(texts.at(i));
-    }
+    refreshRow(row, EmployeeRecords::listRowStatement(), cellText(row, IdColumn).trimmed());
 }
 
 void THGongSiYuanGongGuanLi::deleteEmployee()
@@ -366,34 +331,12 @@ void THGongSiYuanGongGuanLi::deleteEmployee()
     if (!Messages::ask(QStringLiteral("是否确定删除当前员工《 %1 》信息").arg(selectedName()), Messages::DefaultTitle,
                        Messages::Icon::None))
         return;
-    if (!deleteRows(id)) {
+    if (!EmployeeRecords::remove(id)) {
         Messages::warning(QStringLiteral("公司员工删除失败"));
         return;
     }
     removeListRow(row);
     Messages::information(QStringLiteral("公司员工删除成功"));
-}
-
-// The employee's journal, log and permission rows go with him, all or none.
-bool THGongSiYuanGongGuanLi::deleteRows(const QString &id)
-{
-    static const QStringList statements = {
-        QStringLiteral("DELETE FROM YGZL_YuanGongShouZhi_SJB WHERE SH_YuanGongID = ?"),
-        QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_YuanGongID = ?"),
-        QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_YuanGongID = ?"),
-        QStringLiteral("DELETE FROM YGZL_YuanGongJibenXinXi_SJB WHERE YG_YuanGongID = ?"),
-    };
-    Posting posting;
-    if (!posting.isOpen())
-        return false;
-    QSqlQuery query(posting.database());
-    for (const QString &statement : statements) {
-        if (!Sql::exec(query, statement, {id}))
-            return false;
-    }
-    return TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("删除员工信息"), QStringLiteral("删除成功"),
-                                   QStringLiteral("删除员工信息"))
-           && posting.commit();
 }
 
 void THGongSiYuanGongGuanLi::openPermissions()
@@ -476,11 +419,4 @@ void THGongSiYuanGongGuanLi::resizeEvent(QResizeEvent *event)
     }
     list()->setColumnWidth(AddressColumn,
                            std::max(list()->viewport()->width() - others - DateWidth, NarrowestAddress));
-}
-
-bool THGongSiYuanGongGuanLi::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_text && event->type() == QEvent::MouseButtonDblClick)
-        m_text->clear();
-    return ListWindow::eventFilter(watched, event);
 }

@@ -26,7 +26,6 @@ public:
 protected:
     bool load() override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildSearchPage();
@@ -43,7 +42,6 @@ private:
     void searchField();
 
     QString selectedName() const;
-    bool permitted(const QString &function) const;
     void popUp(const QString &function, QMenu *menu);
     void addEmployee();
     void changeEmployee();
@@ -51,7 +49,6 @@ private:
     void openRecord(const QString &mode, const QString &id);
     void refreshSelectedRow();
     void deleteEmployee();
-    bool deleteRows(const QString &id);
     void openPermissions();
     void contact(void (THGongSiYuanGongGuanLi::*entry)());
     void dialTelephone();

@@ -1,6 +1,6 @@
 #include "employee_picker_window.h"
 
-#include "database.h"
+#include "employee_records.h"
 #include "list_rows.h"
 #include "messages.h"
 #include "session.h"
@@ -11,14 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString PickerQuery =
-    QStringLiteral("SELECT YG_YuanGongID,YG_XingMing,YG_ZaiZhiQingKuang,YG_BeiZhu FROM YGZL_YuanGongJibenXinXi_SJB");
 constexpr int IdColumn = 2;
 constexpr int NameColumn = 3;
 
@@ -84,36 +82,31 @@ void THGongSiYuanGongXuanZe::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     // An empty list after a failed read would look like a shop without employees.
-    if (!fill({}, {})) {
+    if (!fill({})) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
     m_status->setText(QStringLiteral("系统提示：共有 %1 位员工信息。").arg(m_list->rowCount()));
 }
 
-bool THGongSiYuanGongXuanZe::fill(const QString &condition, const QVariantList &values)
+bool THGongSiYuanGongXuanZe::fill(const QString &text)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    QString statement = PickerQuery;
-    if (!condition.isEmpty())
-        statement += QStringLiteral(" WHERE ") + condition;
-    if (!Sql::exec(query, statement + QStringLiteral(" ORDER BY YG_ID"), values))
+    const std::optional<QList<QSqlRecord>> rows = EmployeeRecords::pickList(text);
+    if (!rows)
         return false;
     m_list->setRowCount(0);
-    while (query.next()) {
+    for (const QSqlRecord &employee : *rows) {
         const int row = m_list->rowCount();
         m_list->insertRow(row);
         m_list->setItem(row, 0, new QTableWidgetItem);
         m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
         for (int field = 0; field < 4; ++field)
-            m_list->setItem(row, IdColumn + field, new QTableWidgetItem(query.value(field).toString()));
+            m_list->setItem(row, IdColumn + field, new QTableWidgetItem(employee.value(field).toString()));
         ListRows::colour(m_list, row);
     }
     return true;
 }
 
-// ID and name are searched run together, so a text spanning the end of the
-// ID and the start of the name matches too.
 void THGongSiYuanGongXuanZe::search()
 {
     const QString text = m_text->text();
@@ -123,9 +116,7 @@ void THGongSiYuanGongXuanZe::search()
         Messages::warning(QStringLiteral("请输入查询内容"));
         return;
     }
-    const SqlDialect dialect = TTData::instance().dialect();
-    const QString idAndName = dialect.concat({QStringLiteral("YG_YuanGongID"), QStringLiteral("YG_XingMing")});
-    if (!fill(dialect.containsCondition(idAndName), {SqlDialect::containsPattern(text.trimmed())})) {
+    if (!fill(text.trimmed())) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }

@@ -21,7 +21,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool fill(const QString &condition, const QVariantList &values);
+    // Every employee, or those whose ID and name hold the text.
+    bool fill(const QString &text);
     void search();
     void choose(int row);
 

@@ -1,12 +1,13 @@
 #include "employee_record_window.h"
 
 #include "database.h"
+#include "employee_records.h"
 #include "enter_as_tab.h"
 #include "messages.h"
 #include "money.h"
 #include "password_hash.h"
 #include "pinyin.h"
-#include "posting.h"
+#include "record_form.h"
 #include "record_picture.h"
 #include "session.h"
 #include "shared_routines.h"
@@ -23,21 +24,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QShowEvent>
 #include <QSqlRecord>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString Administrator = QStringLiteral("YG001");
-const QString ViewMode = QStringLiteral("0");
-const QString AddMode = QStringLiteral("1");
-const QString ChangeMode = QStringLiteral("2");
 const QString FirstAdministratorMode = QStringLiteral("3");
 const QString Loading = QStringLiteral("数据正在获取中，请等待。。。。");
-const QString Table = QStringLiteral("YGZL_YuanGongJibenXinXi_SJB");
 const QSize StoredPhoto(220, 300);
 constexpr int PhotoQuality = 28;
 
@@ -53,47 +47,28 @@ QString cashText(const QVariant &amount)
     return QStringLiteral("账户现金： ") + cash.toString() + QStringLiteral(" 元");
 }
 
-struct LogEntry
+LogEntry logEntry(const QString &action, const QString &result)
 {
-    QString action;
-    QString result;
-};
-
-// Runs one statement and, when asked, its operation-log entry in one transaction.
-// Writes the record and its log entry; *taken tells a refusal by the unique
-// index on the employee ID (another workstation saved that ID meanwhile).
-bool postEmployee(const QString &statement, const QVariantList &values, const std::optional<LogEntry> &log,
-                  bool *taken = nullptr)
-{
-    Posting posting;
-    if (!posting.isOpen())
-        return false;
-    QSqlQuery query(posting.database());
-    if (!Sql::exec(query, statement, values)) {
-        posting.fail(query.lastError());
-        if (taken)
-            *taken = posting.failedOnUniqueKey();
-        return false;
-    }
-    if (log && !TGGShiWu::SW_CaoZuoJiLu(posting, QStringLiteral("公司员工管理"), log->action, log->result, log->action))
-        return false;
-    return posting.commit();
-}
-
-// "YG" and the number, padded with zeros to at least three digits.
-QString employeeId(qint64 number)
-{
-    return QStringLiteral("YG") + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+    return {EmployeeRecords::WindowName, action, result, action};
 }
 
 } // namespace
 
 THGongSiYuanGongXiangXi::THGongSiYuanGongXiangXi(QWidget *parent)
-    : QDialog(parent)
+    : RecordDialog({EmployeeRecords::Table, EmployeeRecords::IdColumn},
+                   {QStringLiteral("数据处理失败"), QStringLiteral("当前员工编号已存在"),
+                    QStringLiteral("当前公司员工不存在或已删除"), QStringLiteral("是否添加当前员工信息"),
+                    QStringLiteral("是否修改当前员工信息"), QStringLiteral("公司员工信息添加成功"),
+                    QStringLiteral("公司员工信息添加失败"), QStringLiteral("公司员工信息修改成功"),
+                    QStringLiteral("公司员工信息修改失败"), true},
+                   parent)
 {
     setObjectName(QStringLiteral("THGongSiYuanGongXiangXi"));
     setWindowTitle(QStringLiteral("公司员工详细"));
     buildControls();
+    setKeyBox(m_id);
+    setKeyProposal([this] { proposeNextId(); });
+    setExtraAddMode(FirstAdministratorMode);
     auto *enterAsTab = new EnterAsTab(this);
     enterAsTab->setAction(m_recovery, [this] { save(); });
     m_picture->setBytes(placeholderPhoto());
@@ -161,13 +136,7 @@ void THGongSiYuanGongXiangXi::buildControls()
         {QStringLiteral("QQ"), m_qq},                {QStringLiteral("微信"), m_weChat},
         {QStringLiteral("信箱"), m_email},           {QStringLiteral("找回信息"), m_recovery},
     };
-    for (int i = 0; i < pairs.size(); ++i) {
-        const int row = i / 2;
-        const int column = (i % 2) * 2;
-        grid->addWidget(new QLabel(pairs.at(i).first), row, column, Qt::AlignRight);
-        grid->addWidget(pairs.at(i).second, row, column + 1);
-    }
-    const int next = static_cast<int>(pairs.size() / 2);
+    const int next = RecordForm::addPairs(grid, pairs);
     grid->addWidget(new QLabel(QStringLiteral("地址")), next, 0, Qt::AlignRight);
     grid->addWidget(m_address, next, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("备注")), next + 1, 0, Qt::AlignRight | Qt::AlignTop);
@@ -194,23 +163,13 @@ void THGongSiYuanGongXiangXi::buildControls()
     body->addSpacing(12);
     body->addWidget(m_fields, 1);
 
-    m_continuous = new QCheckBox(QStringLiteral("连续添加"));
-    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
-    m_save = new QPushButton(QStringLiteral("保存"));
-    m_save->setObjectName(QStringLiteral("SpeedButton2"));
-    m_save->setAutoDefault(false);
-    m_exit = new QPushButton(QStringLiteral("退出"));
-    m_exit->setObjectName(QStringLiteral("SpeedButton3"));
-    m_exit->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_continuous);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_exit);
+    m_continuous = RecordForm::continuousBox();
+    m_save = RecordForm::button(QStringLiteral("保存"), QStringLiteral("SpeedButton2"));
+    m_exit = RecordForm::button(QStringLiteral("退出"), QStringLiteral("SpeedButton3"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(RecordForm::buttonRow(m_continuous, m_save, m_exit));
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) { m_initials->setText(HZtoPY(name)); });
     connect(m_save, &QPushButton::clicked, this, &THGongSiYuanGongXiangXi::save);
@@ -219,10 +178,11 @@ void THGongSiYuanGongXiangXi::buildControls()
 
 void THGongSiYuanGongXiangXi::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    clearForm();
-    setWindowTitle(Loading);
-    QTimer::singleShot(100, this, &THGongSiYuanGongXiangXi::applyMode);
+    if (!event->spontaneous()) {
+        clearForm();
+        setWindowTitle(Loading);
+    }
+    RecordDialog::showEvent(event);
 }
 
 void THGongSiYuanGongXiangXi::clearForm()
@@ -243,27 +203,31 @@ void THGongSiYuanGongXiangXi::clearForm()
 
 void THGongSiYuanGongXiangXi::applyMode()
 {
-    m_picture->setChoosable(Var_GongNeng != ViewMode, QStringLiteral("选择相片"),
+    m_picture->setChoosable(!viewing(), QStringLiteral("选择相片"),
                             QStringLiteral("图片.jpg (*.jpg);;图片.bmp (*.bmp)"));
-    if (Var_GongNeng == ViewMode)
+    if (viewing())
         applyView();
-    else if (Var_GongNeng == AddMode) {
+    else if (creatingFirstAdministrator())
+        applyFirstAdministrator();
+    else if (adding()) {
         setWindowTitle(QStringLiteral("公司员工添加"));
         proposeNextId();
         m_id->setFocus();
-    } else if (Var_GongNeng == ChangeMode)
+    } else if (changing())
         applyChange();
-    else if (Var_GongNeng == FirstAdministratorMode)
-        applyFirstAdministrator();
-    Q_EMIT modeApplied();
+}
+
+bool THGongSiYuanGongXiangXi::creatingFirstAdministrator() const
+{
+    return Var_GongNeng == FirstAdministratorMode;
 }
 
 void THGongSiYuanGongXiangXi::applyView()
 {
-    if (!showEmployee(m_id->text().trimmed())) {
-        closeMissing();
+    const std::optional<QSqlRecord> row = loadRecord(m_id->text().trimmed());
+    if (!row)
         return;
-    }
+    fillFrom(*row);
     setWindowTitle(QStringLiteral("公司员工详细"));
     m_fields->setEnabled(false);
     m_save->hide();
@@ -276,10 +240,10 @@ void THGongSiYuanGongXiangXi::applyChange()
         QDialog::reject();
         return;
     }
-    if (!showEmployee(m_id->text().trimmed())) {
-        closeMissing();
+    const std::optional<QSqlRecord> row = loadRecord(m_id->text().trimmed());
+    if (!row)
         return;
-    }
+    fillFrom(*row);
     setWindowTitle(QStringLiteral("公司员工修改"));
     m_id->setEnabled(false);
     m_name->setFocus();
@@ -289,32 +253,16 @@ void THGongSiYuanGongXiangXi::applyFirstAdministrator()
 {
     setWindowTitle(QStringLiteral("公司员工添加"));
     m_id->setEnabled(false);
-    m_id->setText(Administrator);
+    m_id->setText(EmployeeRecords::Administrator);
     m_name->setText(QStringLiteral("超级管理员"));
     m_name->setFocus();
-}
-
-void THGongSiYuanGongXiangXi::closeMissing()
-{
-    Messages::warning(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
-    QDialog::reject();
 }
 
 // The administrator's record, which can set his password, is changed only
 // by the administrator himself.
 bool THGongSiYuanGongXiangXi::mayChange(const QString &id) const
 {
-    return id != Administrator || session().CaoZuoYuanID == Administrator;
-}
-
-bool THGongSiYuanGongXiangXi::showEmployee(const QString &id)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE YG_YuanGongID=?"), {id})
-        || !query.next())
-        return false;
-    fillFrom(query.record());
-    return true;
+    return id != EmployeeRecords::Administrator || session().CaoZuoYuanID == EmployeeRecords::Administrator;
 }
 
 void THGongSiYuanGongXiangXi::fillFrom(const QSqlRecord &row)
@@ -342,34 +290,14 @@ void THGongSiYuanGongXiangXi::fillFrom(const QSqlRecord &row)
     m_picture->setBytes(row.value(QStringLiteral("YG_XiangPian")).toByteArray());
 }
 
-// The number after the newest row, moved on past IDs typed by hand that
-// already hold it.
 void THGongSiYuanGongXiangXi::proposeNextId()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" ORDER BY YG_ID DESC")
-                              + TTData::instance().dialect().limit(1))) {
+    const std::optional<QString> id = EmployeeRecords::nextId();
+    if (!id) {
         Messages::warning(ServerConnection::withAwayLine(QStringLiteral("编号生成失败")));
         return;
     }
-    qint64 next = query.next() ? query.value(0).toLongLong() + 1 : 1;
-    for (;; ++next) {
-        const std::optional<bool> exists = employeeExists(employeeId(next));
-        if (!exists)
-            return;
-        if (!*exists)
-            break;
-    }
-    m_id->setText(employeeId(next));
-}
-
-// Another workstation saved an employee under this ID: the next free one is
-// proposed, and everything else typed stays.
-void THGongSiYuanGongXiangXi::idTakenMeanwhile()
-{
-    Messages::warning(QStringLiteral("当前员工编号已存在"));
-    proposeNextId();
-    m_id->setFocus();
+    m_id->setText(*id);
 }
 
 QByteArray THGongSiYuanGongXiangXi::photo() const
@@ -395,80 +323,60 @@ void THGongSiYuanGongXiangXi::save()
         m_name->setFocus();
         return;
     }
-    if (Var_GongNeng == AddMode || Var_GongNeng == FirstAdministratorMode)
+    if (adding())
         add(id);
-    else if (Var_GongNeng == ChangeMode)
+    else if (changing())
         change(id);
 }
 
-std::optional<bool> THGongSiYuanGongXiangXi::employeeExists(const QString &id) const
+bool THGongSiYuanGongXiangXi::readyToAsk(const QString &id)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" WHERE YG_YuanGongID=?"),
-                   {id})) {
-        Messages::warning(ServerConnection::withAwayLine(QStringLiteral("数据处理失败")));
-        return std::nullopt;
+    if (changing()) {
+        if (mayChange(id))
+            return true;
+        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
+        return false;
     }
-    return query.next();
+    if (!m_password->text().isEmpty())
+        return true;
+    Messages::warning(QStringLiteral("请输入管理密码"));
+    m_password->setFocus();
+    return false;
+}
+
+bool THGongSiYuanGongXiangXi::writeNew(const RecordValues &values, const LogEntry &log)
+{
+    return creatingFirstAdministrator() ? EmployeeRecords::insertUnlogged(values) : RecordDialog::writeNew(values, log);
 }
 
 void THGongSiYuanGongXiangXi::add(const QString &id)
 {
-    const std::optional<bool> exists = employeeExists(id);
-    if (!exists)
+    RecordValues values = fieldValues();
+    values << RecordValues::value_type{QStringLiteral("YG_MiMa"), PasswordHash::hash(m_password->text())}
+           << RecordValues::value_type{QStringLiteral("YG_YeWuJinE"), 0}
+           << RecordValues::value_type{QStringLiteral("YG_XiangPian"), m_picture->bytes()};
+    if (!insertRecord(id, values, logEntry(QStringLiteral("添加公司员工"), QStringLiteral("添加成功"))))
         return;
-    if (*exists) {
-        idTakenMeanwhile();
-        return;
-    }
-    if (m_password->text().isEmpty()) {
-        Messages::warning(QStringLiteral("请输入管理密码"));
-        m_password->setFocus();
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否添加当前员工信息")))
-        return;
-    bool taken = false;
-    if (!insertEmployee(id, PasswordHash::hash(m_password->text()), &taken)) {
-        if (taken)
-            idTakenMeanwhile();
-        else
-            Messages::information(ServerConnection::withAwayLine(QStringLiteral("公司员工信息添加失败")));
-        return;
-    }
-    Messages::information(QStringLiteral("公司员工信息添加成功"));
     if (m_continuous->isChecked())
         clearForm();
     else
         accept();
 }
 
+// An empty password box or photo keeps the stored one.
 void THGongSiYuanGongXiangXi::change(const QString &id)
 {
-    const std::optional<bool> exists = employeeExists(id);
-    if (!exists)
-        return;
-    if (!*exists) {
-        Messages::warning(QStringLiteral("当前公司员工不存在或已删除"));
-        return;
-    }
-    if (!mayChange(id)) {
-        TGGShiWu::SW_TiShi(QStringLiteral("#002"));
-        return;
-    }
-    if (!Messages::ask(QStringLiteral("是否修改当前员工信息")))
-        return;
-    const QString passwordHash = m_password->text().isEmpty() ? QString() : PasswordHash::hash(m_password->text());
-    if (!updateEmployee(id, passwordHash)) {
-        Messages::information(ServerConnection::withAwayLine(QStringLiteral("公司员工信息修改失败")));
-        return;
-    }
-    Messages::information(QStringLiteral("公司员工信息修改成功"));
-    accept();
+    RecordValues values = fieldValues();
+    if (!m_password->text().isEmpty())
+        values << RecordValues::value_type{QStringLiteral("YG_MiMa"), PasswordHash::hash(m_password->text())};
+    if (!m_picture->bytes().isEmpty())
+        values << RecordValues::value_type{QStringLiteral("YG_XiangPian"), m_picture->bytes()};
+    if (updateRecord(id, values, logEntry(QStringLiteral("修改公司员工"), QStringLiteral("修改成功"))))
+        accept();
 }
 
 // The columns both saves write, trimmed.
-QList<QPair<QString, QVariant>> THGongSiYuanGongXiangXi::fieldValues() const
+RecordValues THGongSiYuanGongXiangXi::fieldValues() const
 {
     return {
         {QStringLiteral("YG_XingMing"), m_name->text().trimmed()},
@@ -488,55 +396,4 @@ QList<QPair<QString, QVariant>> THGongSiYuanGongXiangXi::fieldValues() const
         {QStringLiteral("YG_GongZiMoKuai"), QString()},
         {QStringLiteral("YG_RiQi"), TextFormats::dateText(m_created->date())},
     };
-}
-
-bool THGongSiYuanGongXiangXi::insertEmployee(const QString &id, const QString &passwordHash, bool *taken)
-{
-    if (passwordHash.isEmpty())
-        return false;
-    QList<QPair<QString, QVariant>> columns = fieldValues();
-    columns << qMakePair(QStringLiteral("YG_YuanGongID"), QVariant(id))
-            << qMakePair(QStringLiteral("YG_MiMa"), QVariant(passwordHash))
-            << qMakePair(QStringLiteral("YG_YeWuJinE"), QVariant(0))
-            << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_picture->bytes()));
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto &[name, value] : columns) {
-        names << name;
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    // The first administrator is created before anyone is logged in: no log entry.
-    std::optional<LogEntry> log;
-    if (Var_GongNeng == AddMode)
-        log = LogEntry{QStringLiteral("添加公司员工"), QStringLiteral("添加成功")};
-    return postEmployee(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(Table, names.join(','), marks.join(',')),
-                        values, log, taken);
-}
-
-bool THGongSiYuanGongXiangXi::updateEmployee(const QString &id, const QString &passwordHash)
-{
-    QList<QPair<QString, QVariant>> columns = fieldValues();
-    if (!passwordHash.isEmpty())
-        columns << qMakePair(QStringLiteral("YG_MiMa"), QVariant(passwordHash));
-    if (!m_picture->bytes().isEmpty())
-        columns << qMakePair(QStringLiteral("YG_XiangPian"), QVariant(m_picture->bytes()));
-    QStringList assignments;
-    QVariantList values;
-    for (const auto &[name, value] : columns) {
-        assignments << name + QStringLiteral("=?");
-        values << value;
-    }
-    values << id;
-    return postEmployee(QStringLiteral("UPDATE %1 SET %2 WHERE YG_YuanGongID=?").arg(Table, assignments.join(',')),
-                        values, LogEntry{QStringLiteral("修改公司员工"), QStringLiteral("修改成功")});
-}
-
-void THGongSiYuanGongXiangXi::reject()
-{
-    if (Var_GongNeng != ViewMode
-        && !Messages::ask(QStringLiteral("当前您正在") + windowTitle() + QStringLiteral("中，是否退出")))
-        return;
-    QDialog::reject();
 }

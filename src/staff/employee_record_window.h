@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDialog>
+#include "record_dialog.h"
 
-#include <optional>
+#include <QByteArray>
 
 class QCheckBox;
 class QComboBox;
@@ -19,17 +18,12 @@ class QWidget;
 // "公司员工详细": views, adds or changes one employee, and creates the first
 // administrator. The opener sets Var_GongNeng ("0" view, "1" add, "2" change,
 // "3" first administrator) and, for "0" and "2", the employee ID in Edit1.
-class THGongSiYuanGongXiangXi : public QDialog
+class THGongSiYuanGongXiangXi : public RecordDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString Var_GongNeng MEMBER Var_GongNeng)
 
 public:
-    // Esc and the system close ask or refuse as the window's own exit does.
-    void reject() override;
     explicit THGongSiYuanGongXiangXi(QWidget *parent = nullptr);
-
-    QString Var_GongNeng;
 
     // Shows the picture of a file, re-encoded as a stored photo; false when
     // the file is not a picture (the previous photo stays).
@@ -37,34 +31,26 @@ public:
     // The JPEG the next save stores; empty when the window holds no photo.
     QByteArray photo() const;
 
-Q_SIGNALS:
-    // The mode has been applied (100 ms after showing): the window is ready.
-    void modeApplied();
-
 protected:
     void showEvent(QShowEvent *event) override;
+    void applyMode() override;
+    bool readyToAsk(const QString &id) override;
+    bool writeNew(const RecordValues &values, const LogEntry &log) override;
 
 private:
     void buildControls();
     QComboBox *comboBox(const QString &name, const QStringList &items = {});
     void clearForm();
-    void applyMode();
     void applyView();
     void applyChange();
     void applyFirstAdministrator();
-    void closeMissing();
-    bool showEmployee(const QString &id);
     void fillFrom(const QSqlRecord &row);
     void proposeNextId();
-    void idTakenMeanwhile();
     void save();
     void add(const QString &id);
     void change(const QString &id);
-    bool insertEmployee(const QString &id, const QString &passwordHash, bool *taken);
-    bool updateEmployee(const QString &id, const QString &passwordHash);
-    // Nothing, after "数据处理失败", when the look-up failed.
-    std::optional<bool> employeeExists(const QString &id) const;
-    QList<QPair<QString, QVariant>> fieldValues() const;
+    bool creatingFirstAdministrator() const;
+    RecordValues fieldValues() const;
     bool mayChange(const QString &id) const;
 
     QWidget *m_fields = nullptr;

@@ -2,9 +2,9 @@
 
 #include "database.h"
 #include "messages.h"
-#include "posting.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "staff_records.h"
 #include "text_formats.h"
 
 #include <QCalendarWidget>
@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -151,22 +150,13 @@ void TQHCaoZuoJiLuChaXun::deleteChecked()
         return;
     QList<int> rows = checkedRows();
     std::reverse(rows.begin(), rows.end());
-    {
-        Posting posting;
-        QSqlQuery remove(posting.database());
-        bool ok = posting.isOpen() && remove.prepare(QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoJiLu_SJB WHERE JL_ID = ?"));
-        for (int i = 0; ok && i < rows.size(); ++i) {
-            remove.addBindValue(cellText(rows.at(i), KeyColumn).trimmed().toLongLong());
-            ok = remove.exec();
-        }
-        ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量删除操作记录"), QStringLiteral("删除成功"),
-                                        QStringLiteral("批量删除操作记录"))
-             && posting.commit();
-        if (!ok) {
-            Messages::warning(QStringLiteral("操作记录删除失败"));
-            return;
-        }
+    QList<qint64> ids;
+    for (const int row : std::as_const(rows))
+        ids << cellText(row, KeyColumn).trimmed().toLongLong();
+    if (!StaffRecords::removeLogEntries(ids, {WindowName, QStringLiteral("批量删除操作记录"), QStringLiteral("删除成功"),
+                                              QStringLiteral("批量删除操作记录")})) {
+        Messages::warning(QStringLiteral("操作记录删除失败"));
+        return;
     }
     removeListRows(rows);
     Messages::information(QStringLiteral("操作记录删除完成"));

@@ -4,8 +4,8 @@
 #include "dialog_button.h"
 #include "list_rows.h"
 #include "messages.h"
+#include "permission_records.h"
 #include "permission_tree.h"
-#include "posting.h"
 #include "shared_routines.h"
 
 #include <QCheckBox>
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -148,14 +147,12 @@ void THCaoZuoQuanXianGuanLi::nodeSelected(QTreeWidgetItem *selected)
 
 bool THCaoZuoQuanXianGuanLi::reloadList()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT ID,QX_QuanXianMingCheng FROM YGZL_YuanGongCaoZuoQuanXian_SJB "
-                                  "WHERE QX_YuanGongID = ? AND QX_CaoZuoMingCheng = ? ORDER BY ID"),
-                   {employee(), rememberedGroup()}))
+    const std::optional<QList<PermissionRecords::Granted>> granted =
+        PermissionRecords::granted(employee(), rememberedGroup());
+    if (!granted)
         return false;
     m_list->setRowCount(0);
-    while (query.next()) {
+    for (const auto &[id, name] : *granted) {
         const int row = m_list->rowCount();
         m_list->insertRow(row);
         auto *check = new QTableWidgetItem;
@@ -163,8 +160,8 @@ bool THCaoZuoQuanXianGuanLi::reloadList()
         check->setCheckState(Qt::Unchecked);
         m_list->setItem(row, 0, check);
         m_list->setItem(row, 1, new QTableWidgetItem(QString::number(row + 1)));
-        m_list->setItem(row, IdColumn, new QTableWidgetItem(query.value(0).toString()));
-        m_list->setItem(row, NameColumn, new QTableWidgetItem(query.value(1).toString()));
+        m_list->setItem(row, IdColumn, new QTableWidgetItem(id));
+        m_list->setItem(row, NameColumn, new QTableWidgetItem(name));
         ListRows::colour(m_list, row);
     }
     m_checkAll->setChecked(false);
@@ -222,14 +219,13 @@ void THCaoZuoQuanXianGuanLi::addPermissions()
     if (!Messages::ask(QStringLiteral("是否确定添加：《%1》操作权限\n注意：添加后操作权限立即生效").arg(MingCheng)))
         return;
     m_busy->show();
-    bool ok = false;
-    {
-        Posting posting;
-        ok = posting.isOpen() && insertMissing(posting)
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量添加操作权限"), QStringLiteral("添加成功"),
-                                        QStringLiteral("批量添加操作权限"))
-             && posting.commit();
-    }
+    // A group's parent is an empty text, never NULL, so that the look-up finds it.
+    QList<PermissionRecords::Function> functions;
+    for (QTreeWidgetItemIterator it(m_tree, QTreeWidgetItemIterator::Checked); *it; ++it)
+        functions.append({(*it)->parent() ? (*it)->parent()->text(0).trimmed() : QStringLiteral(""), (*it)->text(0).trimmed()});
+    const bool ok = PermissionRecords::grant(employee(), functions,
+                                             {WindowName, QStringLiteral("批量添加操作权限"), QStringLiteral("添加成功"),
+                                              QStringLiteral("批量添加操作权限")});
     if (ok)
         reloadList();
     m_busy->hide();
@@ -237,30 +233,6 @@ void THCaoZuoQuanXianGuanLi::addPermissions()
         Messages::information(QStringLiteral("操作权限添加成功"));
     else
         Messages::warning(QStringLiteral("操作权限添加失败"));
-}
-
-// Granting is additive: a checked node gets its row unless it has one.
-bool THCaoZuoQuanXianGuanLi::insertMissing(Posting &posting)
-{
-    QSqlQuery query(posting.database());
-    for (QTreeWidgetItemIterator it(m_tree, QTreeWidgetItemIterator::Checked); *it; ++it) {
-        // A group's parent is an empty text, never NULL, so that the look-up finds it.
-        const QString parent = (*it)->parent() ? (*it)->parent()->text(0).trimmed() : QStringLiteral("");
-        const QString name = (*it)->text(0).trimmed();
-        if (!Sql::exec(query,
-                       QStringLiteral("SELECT ID FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_YuanGongID = ? "
-                                      "AND QX_CaoZuoMingCheng = ? AND QX_QuanXianMingCheng = ?"),
-                       {employee(), parent, name}))
-            return false;
-        if (query.next())
-            continue;
-        if (!Sql::exec(query,
-                       QStringLiteral("INSERT INTO YGZL_YuanGongCaoZuoQuanXian_SJB(QX_YuanGongID,QX_CaoZuoMingCheng,"
-                                      "QX_QuanXianMingCheng,QX_QuanXianID) VALUES(?,?,?,?)"),
-                       {employee(), parent, name, QStringLiteral("1")}))
-            return false;
-    }
-    return true;
 }
 
 void THCaoZuoQuanXianGuanLi::deletePermissions()
@@ -272,20 +244,11 @@ void THCaoZuoQuanXianGuanLi::deletePermissions()
         if (m_list->item(row, 0)->checkState() == Qt::Checked)
             rows << row;
     }
-    bool ok = false;
-    {
-        Posting posting;
-        QSqlQuery query(posting.database());
-        ok = posting.isOpen();
-        for (int i = 0; ok && i < rows.size(); ++i)
-            ok = Sql::exec(query, QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE ID = ?"),
-                           {m_list->item(rows.at(i), IdColumn)->text().trimmed().toLongLong()});
-        ok = ok
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("批量删除操作权限"), QStringLiteral("删除成功"),
-                                        QStringLiteral("批量删除操作权限"))
-             && posting.commit();
-    }
-    if (!ok) {
+    QList<qint64> ids;
+    for (const int row : std::as_const(rows))
+        ids << m_list->item(row, IdColumn)->text().trimmed().toLongLong();
+    if (!PermissionRecords::withdraw(ids, {WindowName, QStringLiteral("批量删除操作权限"), QStringLiteral("删除成功"),
+                                           QStringLiteral("批量删除操作权限")})) {
         Messages::warning(QStringLiteral("操作权限删除失败"));
         return;
     }
@@ -299,18 +262,8 @@ void THCaoZuoQuanXianGuanLi::clearPermissions()
 {
     if (!Messages::ask(QStringLiteral("是否确定清空：《%1》操作权限\n注意：清空后操作权限立即生效").arg(MingCheng)))
         return;
-    bool ok = false;
-    {
-        Posting posting;
-        QSqlQuery query(posting.database());
-        ok = posting.isOpen()
-             && Sql::exec(query, QStringLiteral("DELETE FROM YGZL_YuanGongCaoZuoQuanXian_SJB WHERE QX_YuanGongID = ?"),
-                          {employee()})
-             && TGGShiWu::SW_CaoZuoJiLu(posting, WindowName, QStringLiteral("清空操作权限"), QStringLiteral("清空成功"),
-                                        QStringLiteral("清空操作权限"))
-             && posting.commit();
-    }
-    if (!ok) {
+    if (!PermissionRecords::clear(employee(), {WindowName, QStringLiteral("清空操作权限"), QStringLiteral("清空成功"),
+                                               QStringLiteral("清空操作权限")})) {
         Messages::warning(QStringLiteral("清空操作权限失败"));
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class Posting;
 class QCheckBox;
 class QTableWidget;
 class QTreeWidget;
@@ -37,7 +36,6 @@ private:
     void setSubtree(QTreeWidgetItem *node, Qt::CheckState state);
     bool reloadList();
     void addPermissions();
-    bool insertMissing(Posting &posting);
     void deletePermissions();
     void clearPermissions();
     void checkAll(bool checked);

@@ -5,7 +5,7 @@
 #include "database.h"
 #include "main_frame.h"
 #include "messages.h"
-#include "posting.h"
+#include "settings_records.h"
 #include "session.h"
 #include "shared_routines.h"
 #include "till_devices_page.h"
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -134,21 +134,20 @@ void THXiTongJiBenPeiZhi::showEvent(QShowEvent *event)
 // boxes start from what is in force and take what is stored over it.
 bool THXiTongJiBenPeiZhi::load()
 {
-    QSqlQuery query(TTData::instance().Bdata());
-    if (!Sql::exec(query, QStringLiteral("SELECT C_BiaoTi,C_PeiZhi1,I_ShuLiang FROM QH_XiTongPeiZhi_SJB "
-                                         "ORDER BY ID LIMIT 1")))
+    const std::optional<QSqlRecord> stored = SettingsRecords::options();
+    if (!stored)
         return false;
     const Session &inForce = session();
     m_title->setEditText(inForce.MingCheng);
     m_colours->setChecked(inForce.XianShi == Yes);
     m_rowsPerPage->setText(QString::number(inForce.Xing_shu));
-    if (!query.next())
+    if (stored->isEmpty())
         return true;
-    const QString title = query.value(0).toString().trimmed();
+    const QString title = stored->value(0).toString().trimmed();
     if (!title.isEmpty())
         m_title->setEditText(title);
-    m_colours->setChecked(query.value(1).toString() == Yes);
-    if (const int rows = query.value(2).toString().trimmed().toInt(); rows > 0)
+    m_colours->setChecked(stored->value(1).toString() == Yes);
+    if (const int rows = stored->value(2).toString().trimmed().toInt(); rows > 0)
         m_rowsPerPage->setText(QString::number(rows));
     return true;
 }
@@ -184,17 +183,9 @@ void THXiTongJiBenPeiZhi::save()
 
 bool THXiTongJiBenPeiZhi::write(int rowsPerPage)
 {
-    Posting posting(TTData::instance().Bdata());
-    QSqlQuery query(posting.database());
-    if (!posting.isOpen() || !Sql::exec(query, QStringLiteral("SELECT ID FROM QH_XiTongPeiZhi_SJB ORDER BY ID LIMIT 1")))
-        return false;
-    QVariantList values = {m_title->currentText().trimmed(), m_colours->isChecked() ? Yes : No, rowsPerPage};
-    QString statement = QStringLiteral("INSERT INTO QH_XiTongPeiZhi_SJB(C_BiaoTi,C_PeiZhi1,I_ShuLiang) VALUES(?,?,?)");
-    if (query.next()) {
-        statement = QStringLiteral("UPDATE QH_XiTongPeiZhi_SJB SET C_BiaoTi = ?, C_PeiZhi1 = ?, I_ShuLiang = ? WHERE ID = ?");
-        values << query.value(0);
-    }
-    return Sql::exec(query, statement, values) && posting.commit();
+    return SettingsRecords::writeOptions({{QStringLiteral("C_BiaoTi"), m_title->currentText().trimmed()},
+                                          {QStringLiteral("C_PeiZhi1"), m_colours->isChecked() ? Yes : No},
+                                          {QStringLiteral("I_ShuLiang"), rowsPerPage}});
 }
 
 // The caption, the rows per page and the colouring hold at once; the rest of

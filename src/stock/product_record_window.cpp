@@ -7,6 +7,7 @@
 #include "money.h"
 #include "pinyin.h"
 #include "product_records.h"
+#include "record_form.h"
 #include "record_picture.h"
 #include "record_writes.h"
 #include "session.h"
@@ -153,27 +154,18 @@ void THChanPinXiangXiXinXi::buildControls()
         pairs.append({new QLabel(QString::fromUtf8(NumberFields[i].label)), m_numbers.at(i)});
     for (int i = 0; i < 4; ++i)
         pairs.append({m_titles.at(i), m_contents.at(i)});
-    for (int i = 0; i < pairs.size(); ++i) {
-        grid->addWidget(pairs.at(i).first, i / 2, (i % 2) * 2, Qt::AlignRight);
-        grid->addWidget(pairs.at(i).second, i / 2, (i % 2) * 2 + 1);
-    }
-    const int next = int(pairs.size() + 1) / 2;
+    const int next = RecordForm::addPairs(grid, pairs);
     grid->addWidget(m_categoryPanel, next, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("简介")), next + 1, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(m_description, next + 1, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("备注")), next + 2, 0, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(m_remark, next + 2, 1, 1, 3);
 
-    m_continuous = new QCheckBox(QStringLiteral("连续添加"));
-    m_continuous->setObjectName(QStringLiteral("CheckBox1"));
+    m_continuous = RecordForm::continuousBox();
     m_continuous->setChecked(true);
-    m_save = new QPushButton(QStringLiteral("确定  F1"));
-    m_save->setObjectName(QStringLiteral("BQueDing"));
-    m_save->setAutoDefault(false);
+    m_save = RecordForm::button(QStringLiteral("确定  F1"), QStringLiteral("BQueDing"));
     connect(m_save, &QPushButton::clicked, this, &THChanPinXiangXiXinXi::save);
-    m_close = new QPushButton(QStringLiteral("关闭  Esc"));
-    m_close->setObjectName(QStringLiteral("BGuanBi"));
-    m_close->setAutoDefault(false);
+    m_close = RecordForm::button(QStringLiteral("关闭  Esc"), QStringLiteral("BGuanBi"));
     connect(m_close, &QPushButton::clicked, this, &THChanPinXiangXiXinXi::reject);
 
     // Sale by weight goes under the picture, where the form has room to spare.
@@ -188,16 +180,11 @@ void THChanPinXiangXiXinXi::buildControls()
     auto *body = new QHBoxLayout;
     body->addWidget(m_fields, 1);
     body->addLayout(side);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_continuous);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
     auto *layout = new QVBoxLayout(this);
     // The window follows its contents: it grows for the category tree and shrinks back once it closes.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(RecordForm::buttonRow(m_continuous, m_save, m_close));
 }
 
 QWidget *THChanPinXiangXiXinXi::categoryRow()
@@ -207,17 +194,9 @@ QWidget *THChanPinXiangXiXinXi::categoryRow()
     m_categoryPanel = new CategoryPanel(ProductRecords::CategoryKind, QStringLiteral("产品类别为空，请添加产品类别"));
     m_categoryPanel->setMinimumHeight(180);
     connect(m_categoryPanel, &CategoryPanel::chosen, this, &THChanPinXiangXiXinXi::takeCategory);
-    auto *open = new QPushButton(QStringLiteral("…"));
-    open->setObjectName(QStringLiteral("BLeiBie"));
-    open->setAutoDefault(false);
-    open->setFixedWidth(28);
+    QPushButton *open = RecordForm::pickerButton(QStringLiteral("BLeiBie"), 28);
     connect(open, &QPushButton::clicked, m_categoryPanel, &CategoryPanel::open);
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_category, 1);
-    layout->addWidget(open);
-    return row;
+    return RecordForm::pickerRow(m_category, open);
 }
 
 QWidget *THChanPinXiangXiXinXi::pictureGroup()

@@ -51,11 +51,16 @@ std::optional<QSqlRecord> RecordDialog::loadRecord(const QString &key)
                                     + TTData::instance().dialect().limit(1),
                                 {key});
     if (!read || !query.next()) {
-        Messages::warning(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
-        QDialog::reject();
+        closeWith(QStringLiteral("当前信息不存在，系统将会自动关闭当前窗口"));
         return std::nullopt;
     }
     return query.record();
+}
+
+void RecordDialog::closeWith(const QString &text)
+{
+    Messages::warning(text);
+    QDialog::reject();
 }
 
 std::optional<bool> RecordDialog::exists(const QString &key) const
@@ -79,28 +84,45 @@ void RecordDialog::tell(const QString &text, bool warning) const
         Messages::information(text);
 }
 
+void RecordDialog::tellFailure(const QString &text, bool warning) const
+{
+    tell(m_texts.nameAwayServer ? ServerConnection::withAwayLine(text) : text, warning);
+}
+
 void RecordDialog::refuseExisting()
 {
     tell(m_texts.exists, true);
+    if (m_proposeKey)
+        m_proposeKey();
     if (m_keyBox)
         m_keyBox->setFocus();
+}
+
+bool RecordDialog::readyToAsk(const QString &)
+{
+    return true;
+}
+
+bool RecordDialog::writeNew(const RecordValues &values, const LogEntry &log)
+{
+    return RecordWrites::insert(m_key.table, values, log);
 }
 
 bool RecordDialog::insertRecord(const QString &key, RecordValues values, const LogEntry &log)
 {
     const std::optional<bool> found = exists(key);
     if (!found) {
-        tell(m_texts.lookupFailed, true);
+        tellFailure(m_texts.lookupFailed, true);
         return false;
     }
     if (*found) {
         refuseExisting();
         return false;
     }
-    if (!Messages::ask(m_texts.askAdd))
+    if (!readyToAsk(key) || !Messages::ask(m_texts.askAdd))
         return false;
     values.append({m_key.column, key});
-    if (RecordWrites::insert(m_key.table, values, log)) {
+    if (writeNew(values, log)) {
         tell(m_texts.added, false);
         return true;
     }
@@ -108,7 +130,7 @@ bool RecordDialog::insertRecord(const QString &key, RecordValues values, const L
     if (exists(key).value_or(false))
         refuseExisting();
     else
-        tell(m_texts.addFailed, false);
+        tellFailure(m_texts.addFailed, false);
     return false;
 }
 
@@ -116,17 +138,17 @@ bool RecordDialog::updateRecord(const QString &key, const RecordValues &values, 
 {
     const std::optional<bool> found = exists(key);
     if (!found) {
-        tell(m_texts.lookupFailed, true);
+        tellFailure(m_texts.lookupFailed, true);
         return false;
     }
     if (!*found) {
         tell(m_texts.missing, true);
         return false;
     }
-    if (!Messages::ask(m_texts.askChange))
+    if (!readyToAsk(key) || !Messages::ask(m_texts.askChange))
         return false;
     if (!RecordWrites::update(m_key.table, values, m_key.column, key, log)) {
-        tell(m_texts.changeFailed, false);
+        tellFailure(m_texts.changeFailed, false);
         return false;
     }
     tell(m_texts.changed, false);
