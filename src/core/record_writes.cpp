@@ -75,4 +75,14 @@ bool remove(const QList<QPair<QString, QString>> &tablesAndKeyColumns, const QVa
         log);
 }
 
+std::optional<qint64> nextIdentity(const QString &table, const QString &identityColumn)
+{
+    QSqlQuery query(TTData::instance().Adata());
+    const QString statement = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC").arg(identityColumn, table)
+                              + TTData::instance().dialect().limit(1);
+    if (!Sql::exec(query, statement))
+        return std::nullopt;
+    return query.next() ? query.value(0).toLongLong() + 1 : 1;
+}
+
 } // namespace RecordWrites

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Column names (constants from code) and the values to bind to them.
 using RecordValues = QList<QPair<QString, QVariant>>;
 
@@ -26,5 +28,8 @@ bool update(const QString &table, const RecordValues &values, const QString &key
             const LogEntry &log);
 // Deletes the rows whose key column holds the key, table by table in order.
 bool remove(const QList<QPair<QString, QString>> &tablesAndKeyColumns, const QVariant &key, const LogEntry &log);
+// One above the highest identity of a table (1 when empty), the usual source
+// of a new record's number; nothing when it cannot be read.
+std::optional<qint64> nextIdentity(const QString &table, const QString &identityColumn);
 
 } // namespace RecordWrites

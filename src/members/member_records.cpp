@@ -84,11 +84,8 @@ QString numberFor(qint64 number)
 
 std::optional<QString> nextNumber()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT KH_ID FROM ") + Table + QStringLiteral(" ORDER BY KH_ID DESC")
-                              + TTData::instance().dialect().limit(1)))
-        return std::nullopt;
-    return numberFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+    const std::optional<qint64> next = RecordWrites::nextIdentity(Table, QStringLiteral("KH_ID"));
+    return next ? std::optional(numberFor(*next)) : std::nullopt;
 }
 
 std::optional<QSqlRecord> load(const QString &number)

@@ -1,6 +1,7 @@
 #include "partner_records.h"
 
 #include "database.h"
+#include "record_writes.h"
 
 #include <QSqlQuery>
 
@@ -38,11 +39,8 @@ QString listRowStatement()
 
 std::optional<QString> nextNumber()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT DW_ID FROM ") + Table + QStringLiteral(" ORDER BY DW_ID DESC")
-                              + TTData::instance().dialect().limit(1)))
-        return std::nullopt;
-    return numberFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+    const std::optional<qint64> next = RecordWrites::nextIdentity(Table, QStringLiteral("DW_ID"));
+    return next ? std::optional(numberFor(*next)) : std::nullopt;
 }
 
 std::optional<bool> hasReconciliation(const QString &number)

@@ -83,11 +83,10 @@ QString idFor(qint64 number)
 
 std::optional<QString> nextId()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT YG_ID FROM ") + Table + QStringLiteral(" ORDER BY YG_ID DESC")
-                              + TTData::instance().dialect().limit(1)))
+    const std::optional<qint64> first = RecordWrites::nextIdentity(Table, QStringLiteral("YG_ID"));
+    if (!first)
         return std::nullopt;
-    for (qint64 next = query.next() ? query.value(0).toLongLong() + 1 : 1;; ++next) {
+    for (qint64 next = *first;; ++next) {
         const std::optional<bool> taken = idTaken(idFor(next));
         if (!taken)
             return std::nullopt;

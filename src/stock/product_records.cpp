@@ -1,6 +1,7 @@
 #include "product_records.h"
 
 #include "database.h"
+#include "record_writes.h"
 
 #include <QSqlQuery>
 
@@ -18,11 +19,8 @@ QString listRowStatement()
 
 std::optional<QString> nextCode()
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, QStringLiteral("SELECT CP_ID FROM ") + Table + QStringLiteral(" ORDER BY CP_ID DESC")
-                              + TTData::instance().dialect().limit(1)))
-        return std::nullopt;
-    return codeFor(query.next() ? query.value(0).toLongLong() + 1 : 1);
+    const std::optional<qint64> next = RecordWrites::nextIdentity(Table, QStringLiteral("CP_ID"));
+    return next ? std::optional(codeFor(*next)) : std::nullopt;
 }
 
 std::optional<bool> scaleItemTaken(int item, const QString &code)
