@@ -105,6 +105,7 @@ THGongsiLiuShuiGuanLi::THGongsiLiuShuiGuanLi(QWidget *parent)
                 {QStringLiteral("说明"), 120, QStringLiteral("LS_ShuoMing")},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")},
                 {QStringLiteral("发生时间"), 140, QStringLiteral("LS_ShiJian"), CellFormat::Date}});
+    setFillingColumn(RemarkColumn, 80, OtherColumnsWidth);
     buildSearchPage();
 
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), false,
@@ -170,12 +171,6 @@ QWidget *THGongsiLiuShuiGuanLi::buildChartTab(ChartTab &tab, const QString &pref
     return page;
 }
 
-void THGongsiLiuShuiGuanLi::showEvent(QShowEvent *event)
-{
-    ListWindow::showEvent(event);
-    fitRemarkColumn();
-}
-
 // The start-up load and "更新": the calendar's day, any search dropped.
 bool THGongsiLiuShuiGuanLi::load()
 {
@@ -237,18 +232,6 @@ QStringList THGongsiLiuShuiGuanLi::rowTexts(const PageRecord &record) const
     const QVariant &amount = record.value(income ? QStringLiteral("LS_ShouRuJinE") : QStringLiteral("LS_ZhiChuJine"));
     texts[AmountText] = Money::fromSql(amount).value_or(Money()).toString();
     return texts;
-}
-
-void THGongsiLiuShuiGuanLi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    fitRemarkColumn();
-}
-
-// 说明 takes the width the other columns leave.
-void THGongsiLiuShuiGuanLi::fitRemarkColumn()
-{
-    list()->setColumnWidth(RemarkColumn, std::max(80, list()->width() - OtherColumnsWidth));
 }
 
 void THGongsiLiuShuiGuanLi::startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)())

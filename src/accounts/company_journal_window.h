@@ -27,8 +27,6 @@ Q_SIGNALS:
 protected:
     bool load() override;
     QStringList rowTexts(const PageRecord &record) const override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     // One chart tab: its kind drop-down, the chart and what "统计" draws.
@@ -44,7 +42,6 @@ private:
     void searchRange(const QString &start, const QString &end);
     void searchText();
     void pickOperator();
-    void fitRemarkColumn();
     void startStatistics(ChartTab &tab, void (THGongsiLiuShuiGuanLi::*draw)());
     void drawSummary();
     void drawAccounts();

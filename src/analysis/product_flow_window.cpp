@@ -55,6 +55,7 @@ THChanPinChuRuFenXi::THChanPinChuRuFenXi(QWidget *parent)
                 {QStringLiteral("名称"), 200, QStringLiteral("TJ_MingCheng")},
                 {QStringLiteral("数量"), 80, QStringLiteral("TJ_ShuLiang"), CellFormat::Quantity},
                 {QStringLiteral("说明"), 200, QStringLiteral("TJ_ShuoMing")}});
+    setFillingColumn(DescriptionColumn, 120, OtherColumnsWidth);
     hideSearchPane();
     setRowsPerPageReloads(false);
     buildTopBar();
@@ -148,12 +149,6 @@ void THChanPinChuRuFenXi::SW_XianShi(const QList<PageRecord> &rows)
                        BarColour});
     m_chart->setTitle(tabCaption());
     m_chart->draw(QStringLiteral("条形图"), points);
-}
-
-void THChanPinChuRuFenXi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    list()->setColumnWidth(DescriptionColumn, std::max(120, list()->width() - OtherColumnsWidth));
 }
 
 void THChanPinChuRuFenXi::startAnalysis(ProductFlow::Direction direction)

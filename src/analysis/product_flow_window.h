@@ -28,7 +28,6 @@ protected:
     bool load() override;
     QStringList rowTexts(const PageRecord &record) const override;
     void SW_XianShi(const QList<PageRecord> &rows) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildTopBar();

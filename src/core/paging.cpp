@@ -294,3 +294,31 @@ PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request)
     setAnchor(result, request);
     return result;
 }
+
+std::optional<qint64> PageRowCount(const QSqlDatabase &db, const QString &key, const QString &from,
+                                   const QString &condition, const QVariantList &values)
+{
+    QString statement = QStringLiteral("SELECT COUNT(%1) FROM %2").arg(key, from);
+    if (!condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + condition;
+    QSqlQuery *query = Sql::prepared(db, statement);
+    if (!Sql::run(query, values) || !query->next()) {
+        if (query)
+            query->finish();
+        return std::nullopt;
+    }
+    const qint64 rows = query->value(0).toLongLong();
+    query->finish();
+    return rows;
+}
+
+std::optional<std::optional<PageRecord>> PageRowAgain(const QSqlDatabase &db, const QString &statement,
+                                                      const QVariant &key)
+{
+    QSqlQuery query(db);
+    if (!Sql::exec(query, statement, {key}))
+        return std::nullopt;
+    if (!query.next())
+        return std::optional<PageRecord>();
+    return std::optional(PageRecord(query.record()));
+}

@@ -78,3 +78,13 @@ struct PageResult
 
 // Page 0, a page past the end or a non-positive page size give an empty page.
 PageResult PageShowOne(const QSqlDatabase &db, const PageRequest &request);
+
+// How many rows of `from` (constant text) hold a key under the condition (with
+// "?" placeholders, empty for all rows); nothing when the count failed.
+std::optional<qint64> PageRowCount(const QSqlDatabase &db, const QString &key, const QString &from,
+                                   const QString &condition, const QVariantList &values);
+
+// The row a statement with one bound key finds again (a list refreshing one row):
+// an empty optional inside when there is none, nothing when the read failed.
+std::optional<std::optional<PageRecord>> PageRowAgain(const QSqlDatabase &db, const QString &statement,
+                                                      const QVariant &key);

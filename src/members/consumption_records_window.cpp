@@ -81,6 +81,7 @@ THHuiYuanXiaoFeiJiLu::THHuiYuanXiaoFeiJiLu(QWidget *parent)
                 {QStringLiteral("说明"), 120, QStringLiteral("BD_ShuoMing")},
                 {QStringLiteral("发生时间"), 140, QStringLiteral("BD_ShiJian"), CellFormat::Date},
                 {QStringLiteral("操作员"), 80, QStringLiteral("YG_XingMing")}});
+    setFillingColumn(RemarkColumn, 80, 850);
     searchPane()->addTab(buildMemberPage(), QStringLiteral("查询"));
     addToolButton(QStringLiteral("导出"), QStringLiteral("DaoChu"), true,
                   [this] { exportChecked(WindowName, RecordColumns, false); });
@@ -310,20 +311,19 @@ void THHuiYuanXiaoFeiJiLu::printRecords()
                  QStringLiteral("是否打印当前选择会员消费记录"), RecordColumns);
 }
 
-void THHuiYuanXiaoFeiJiLu::fitWideColumns()
+void THHuiYuanXiaoFeiJiLu::fitItemRemarkColumn()
 {
-    list()->setColumnWidth(RemarkColumn, std::max(80, list()->width() - 850));
     m_items->setColumnWidth(ItemRemarkColumn, std::max(80, m_items->width() - 740));
 }
 
 void THHuiYuanXiaoFeiJiLu::resizeEvent(QResizeEvent *event)
 {
     ListWindow::resizeEvent(event);
-    fitWideColumns();
+    fitItemRemarkColumn();
 }
 
 void THHuiYuanXiaoFeiJiLu::showEvent(QShowEvent *event)
 {
     ListWindow::showEvent(event);
-    fitWideColumns();
+    fitItemRemarkColumn();
 }

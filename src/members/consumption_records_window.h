@@ -34,7 +34,7 @@ private:
     void printDetail();
     void printRecords();
     bool documentSelected();
-    void fitWideColumns();
+    void fitItemRemarkColumn();
 
     QLineEdit *m_search = nullptr;
     QLineEdit *m_number = nullptr;

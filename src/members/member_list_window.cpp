@@ -88,6 +88,7 @@ THKeHuHuiYuanGuanLi::THKeHuHuiYuanGuanLi(QWidget *parent)
                 {QStringLiteral("地址"), 160, QStringLiteral("KH_DiZhi")},
                 {QStringLiteral("最近联系时间"), 140, QStringLiteral("KH_ZuiJinLianXiShiJian"), CellFormat::Date},
                 {QStringLiteral("办卡日期"), 90, QStringLiteral("KH_RiQi"), CellFormat::Date}});
+    setFillingColumn(AddressColumn, 160, AddressWidthTaken);
     setAllRowsStatus([](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：共有 %1 位会员信息，合计：%2 页，每页%3 位。 ").arg(rows).arg(pages).arg(session().Xing_shu);
     });
@@ -274,12 +275,6 @@ QWidget *THKeHuHuiYuanGuanLi::buildAreaPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_areas);
     return page;
-}
-
-void THKeHuHuiYuanGuanLi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    list()->setColumnWidth(AddressColumn, std::max(160, list()->width() - AddressWidthTaken));
 }
 
 void THKeHuHuiYuanGuanLi::pick(Choice &choice, const QString &className, const WindowFields &fields)

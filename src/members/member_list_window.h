@@ -24,7 +24,6 @@ public:
     QMenu *smsMenu() const { return m_smsMenu; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Choice

@@ -86,6 +86,7 @@ THTongHuaJiLuGuanLi::THTongHuaJiLuGuanLi(QWidget *parent)
                 {QStringLiteral("处理说明"), 120, QStringLiteral("LD_ChuLiShuoMing")},
                 {QStringLiteral("处理时间"), 140, QStringLiteral("LD_ChuLiShjJian"), CellFormat::Date},
                 {QStringLiteral("登记日期"), 90, QStringLiteral("LD_RiQi"), CellFormat::Date}});
+    setFillingColumn(SummaryColumn, SummaryMinimumWidth, FixedColumnsWidth);
     setAllRowsStatus(callStatus(QStringLiteral("系统提示：共有 "), RecordsText));
     setLeftPaneWidth(268);
     setPaneReopenWidth(298);
@@ -330,28 +331,7 @@ void THTongHuaJiLuGuanLi::colourRow(int row)
                      : kind == QStringLiteral("拨入") ? m_answeredColour
                      : kind == QStringLiteral("未接") ? m_missedColour
                                                      : nullptr;
-    const QBrush &brush = box ? kindBrush(box->currentData().value<QColor>()) : NoBrush;
-    for (int column = 0; column < list()->columnCount(); ++column) {
-        if (QTableWidgetItem *item = list()->item(row, column))
-            item->setBackground(brush);
-    }
-}
-
-void THTongHuaJiLuGuanLi::fitSummaryColumn()
-{
-    list()->setColumnWidth(SummaryColumn, std::max(SummaryMinimumWidth, list()->width() - FixedColumnsWidth));
-}
-
-void THTongHuaJiLuGuanLi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    fitSummaryColumn();
-}
-
-void THTongHuaJiLuGuanLi::showEvent(QShowEvent *event)
-{
-    ListWindow::showEvent(event);
-    fitSummaryColumn();
+    paintRow(row, box ? kindBrush(box->currentData().value<QColor>()) : NoBrush);
 }
 
 bool THTongHuaJiLuGuanLi::eventFilter(QObject *watched, QEvent *event)
@@ -486,9 +466,7 @@ bool THTongHuaJiLuGuanLi::rereadRow(int row)
         return false;
     if (record.isEmpty())
         return true;
-    const QStringList texts = rowTexts(PageRecord(record));
-    for (int i = 0; i < texts.size(); ++i)
-        list()->item(row, 2 + i)->setText(texts.at(i));
+    setRowTexts(row, rowTexts(PageRecord(record)));
     colourRow(row);
     return true;
 }

@@ -42,8 +42,6 @@ public:
 protected:
     QStringList rowTexts(const PageRecord &record) const override;
     void colourRow(int row) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,7 +51,6 @@ private:
     QWidget *buildPlaybackBar();
     void buildToolBar();
     QComboBox *colourBox(const QString &name, const QColor &initial);
-    void fitSummaryColumn();
 
     bool permitted(const QString &function) const;
     void selectionChanged();

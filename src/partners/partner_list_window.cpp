@@ -80,6 +80,7 @@ THWangLaiDanWeiGuanLi::THWangLaiDanWeiGuanLi(QWidget *parent)
                 {QStringLiteral("地址"), 160, QStringLiteral("DW_DiZhi")},
                 {QStringLiteral("联近联系时间"), 140, QStringLiteral("DW_ZuiJinLianXiShiJian"), CellFormat::Date},
                 {QStringLiteral("创建日期"), 90, QStringLiteral("DW_RiQi"), CellFormat::Date}});
+    setFillingColumn(AddressColumn, 160, AddressWidthTaken);
     setAllRowsStatus(status(QStringLiteral("系统提示：共有 "), QStringLiteral("往来单位")));
     searchPane()->addTab(buildSearchPage(), QStringLiteral("单位查询"));
     searchPane()->addTab(buildCategoryPage(), QStringLiteral("类别"));
@@ -216,12 +217,6 @@ void THWangLaiDanWeiGuanLi::buildRowMenu()
             action->setEnabled(selectedRow() >= 0);
     });
     setRowMenu(m_rowMenu);
-}
-
-void THWangLaiDanWeiGuanLi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    list()->setColumnWidth(AddressColumn, std::max(160, list()->width() - AddressWidthTaken));
 }
 
 void THWangLaiDanWeiGuanLi::daySearch()

@@ -24,7 +24,6 @@ public:
     QMenu *rowMenu() const { return m_rowMenu; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildSearchPage();

@@ -52,6 +52,7 @@ THKuCunChanPinYuJing::THKuCunChanPinYuJing(QWidget *parent)
                 {QStringLiteral("预警数量"), 80, QStringLiteral("TJ_HeJi"), CellFormat::Whole},
                 {QStringLiteral("说明"), 160, QStringLiteral("TJ_ShuoMing")},
                 {QStringLiteral("分析时间"), 150, QStringLiteral("TJ_ShiJian"), CellFormat::Date}});
+    setFillingColumn(DescriptionColumn, 120, 780);
     setLeftPaneWidth(178);
     m_categories = new QTreeWidget;
     m_categories->setObjectName(QStringLiteral("TreeView1"));
@@ -111,12 +112,6 @@ bool THKuCunChanPinYuJing::load()
     if (loaded)
         m_text->setFocus();
     return loaded;
-}
-
-void THKuCunChanPinYuJing::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    list()->setColumnWidth(DescriptionColumn, std::max(120, list()->width() - 780));
 }
 
 void THKuCunChanPinYuJing::textSearch()

@@ -18,7 +18,6 @@ public:
 
 protected:
     bool load() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolBar();

@@ -71,6 +71,7 @@ THChanPinXinXiGuanLi::THChanPinXinXiGuanLi(QWidget *parent)
                 {QStringLiteral("单价"), 80, QStringLiteral("CP_XiaoShouJia"), CellFormat::Money},
                 {QStringLiteral("数量"), 80, QStringLiteral("CP_ShuLiang"), CellFormat::Quantity},
                 {QStringLiteral("说明"), 200, QStringLiteral("CP_ShuoMing")}});
+    setFillingColumn(DescriptionColumn, 120, [] { return OtherColumnsWidth + productCodeWidth(); });
     setAllRowsStatus([](qint64 rows, qint64 pages) {
         return QStringLiteral("系统提示：共有 %1 条产品信息，合计：%2 页，每页%3 条。 ").arg(rows).arg(pages).arg(session().Xing_shu);
     });
@@ -165,13 +166,6 @@ void THChanPinXinXiGuanLi::buildToolBar()
     refresh->setObjectName(QStringLiteral("GengXin"));
     connect(refresh, &QAction::triggered, this, &THChanPinXinXiGuanLi::refreshSelectedRow);
     setRowMenu(m_rowMenu);
-}
-
-void THChanPinXinXiGuanLi::resizeEvent(QResizeEvent *event)
-{
-    ListWindow::resizeEvent(event);
-    list()->setColumnWidth(DescriptionColumn,
-                           std::max(120, list()->width() - OtherColumnsWidth - productCodeWidth()));
 }
 
 void THChanPinXinXiGuanLi::textSearch()

@@ -22,7 +22,6 @@ public:
     QTimer *pictureTimer() { return &m_pictureTimer; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildSearchPage();

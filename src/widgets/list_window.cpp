@@ -26,7 +26,6 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -467,6 +466,7 @@ QToolButton *ListWindow::addToolButton(const QString &text, const QString &objec
 void ListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    fitFillingColumn();
     if (m_loaded)
         return;
     widenSearchPaneToItsPages();
@@ -514,18 +514,7 @@ void ListWindow::GengXinClick()
 
 std::optional<qint64> ListWindow::count(const QString &condition, const QVariantList &values)
 {
-    QString statement = QStringLiteral("SELECT COUNT(%1) FROM %2").arg(m_source.FdName, m_source.CountFrom);
-    if (!condition.isEmpty())
-        statement += QStringLiteral(" WHERE ") + condition;
-    QSqlQuery *query = Sql::prepared(TTData::instance().Adata(), statement);
-    if (!Sql::run(query, values) || !query->next()) {
-        if (query)
-            query->finish();
-        return std::nullopt;
-    }
-    const qint64 rows = query->value(0).toLongLong();
-    query->finish();
-    return rows;
+    return PageRowCount(TTData::instance().Adata(), m_source.FdName, m_source.CountFrom, condition, values);
 }
 
 bool ListWindow::SW_TongJi()
@@ -650,6 +639,43 @@ void ListWindow::SW_XianShi(const QList<PageRecord> &rows)
 void ListWindow::colourRow(int row)
 {
     ListRows::colour(m_list, row);
+}
+
+void ListWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitFillingColumn();
+}
+
+void ListWindow::setFillingColumn(int column, int minimumWidth, std::function<int()> taken)
+{
+    m_filling = {column, minimumWidth, std::move(taken)};
+}
+
+void ListWindow::setFillingColumn(int column, int minimumWidth, int taken)
+{
+    setFillingColumn(column, minimumWidth, [taken] { return taken; });
+}
+
+void ListWindow::fitFillingColumn()
+{
+    if (m_filling.column < 0)
+        return;
+    m_list->setColumnWidth(m_filling.column, std::max(m_filling.minimumWidth, m_list->width() - m_filling.taken()));
+}
+
+void ListWindow::paintRow(int row, const QBrush &background)
+{
+    for (int column = 0; column < m_list->columnCount(); ++column) {
+        if (QTableWidgetItem *item = m_list->item(row, column))
+            item->setBackground(background);
+    }
+}
+
+void ListWindow::setRowTexts(int row, const QStringList &texts)
+{
+    for (int i = 0; i < texts.size(); ++i)
+        m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
 }
 
 void ListWindow::colourAllRows()
@@ -785,16 +811,14 @@ bool ListWindow::permitted(const QString &function) const
 
 void ListWindow::refreshRow(int row, const QString &statement, const QVariant &key)
 {
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query, statement, {key})) {
+    const std::optional<std::optional<PageRecord>> found = PageRowAgain(TTData::instance().Adata(), statement, key);
+    if (!found) {
         TGGShiWu::SW_TiShi(QStringLiteral("#005"));
         return;
     }
-    if (!query.next())
+    if (!*found)
         return;
-    const QStringList texts = rowTexts(PageRecord(query.record()));
-    for (int i = 0; i < texts.size(); ++i)
-        m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
+    setRowTexts(row, rowTexts(**found));
 }
 
 QList<int> ListWindow::checkedRows() const

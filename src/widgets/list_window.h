@@ -3,6 +3,7 @@
 #include "paging.h"
 #include "spreadsheet_export.h"
 
+#include <QBrush>
 #include <QTimer>
 #include <QWidget>
 
@@ -175,10 +176,20 @@ protected:
     void setStatus(const QString &text);
 
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // One column takes the width the others leave (the list's width less
+    // `taken`), never below its minimum, whenever the window is shown or resized.
+    void setFillingColumn(int column, int minimumWidth, std::function<int()> taken);
+    void setFillingColumn(int column, int minimumWidth, int taken);
 
     // A row's colours, after filling and sorting; by default those of ListRows.
     virtual void colourRow(int row);
     void colourAllRows();
+    // Gives every cell of the row that background.
+    void paintRow(int row, const QBrush &background);
+    // Shows the texts in the row's data cells, as rowTexts gives them.
+    void setRowTexts(int row, const QStringList &texts);
 
 private:
     void buildLayout();
@@ -204,12 +215,19 @@ private:
     // Where a list column's field sits in a fetched record.
     int fieldPosition(const PageRecord &record, int column) const;
     void setCurrentPage(int page);
+    void fitFillingColumn();
 
     QString m_className;
     QString m_caption;
     ListSource m_source;
     QList<ListColumn> m_columns;
     mutable QList<int> m_fieldPositions;
+    struct FillingColumn
+    {
+        int column = -1;
+        int minimumWidth = 0;
+        std::function<int()> taken;
+    } m_filling;
     StatusText m_allRowsStatus;
     StatusText m_shownStatus;   // the status of what the list shows now
     QString m_condition;
