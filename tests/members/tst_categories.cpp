@@ -4,6 +4,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "widget_steps.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,11 +20,6 @@ qint64 addCategory(const ShopFixture &fixture, const QString &kind, const QStrin
     fixture.exec("INSERT INTO GG_GongGongShuXing_SJB(PID, LB_LeiBieID, LB_MingCheng) VALUES(?, ?, ?)",
                  {parent, kind, name});
     return fixture.value("SELECT MAX(ID) FROM GG_GongGongShuXing_SJB").toLongLong();
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 // Types any text key by key (QTest::keyClicks takes Latin-1 only).

@@ -3,6 +3,7 @@
 #include "session.h"
 #include "shop_fixture.h"
 #include "text_formats.h"
+#include "widget_steps.h"
 #include "window_registry.h"
 
 #include <QComboBox>
@@ -38,20 +39,6 @@ public:
         box->setObjectName("MShouJiHao");
         QTimer::singleShot(0, this, [this, box] {
             smsNumbers() << box->toPlainText();
-            accept();
-        });
-    }
-};
-
-class ChoosingPicker : public QDialog
-{
-public:
-    explicit ChoosingPicker(QWidget *parent)
-        : QDialog(parent)
-    {
-        QTimer::singleShot(0, this, [this] {
-            session().ShuJuID = "8";
-            session().LinShi = "南京";
             accept();
         });
     }
@@ -106,11 +93,6 @@ QStringList shownNumbers(const QWidget &window)
     return numbers;
 }
 
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
-}
-
 void selectRow(const QWidget &window, const QString &number)
 {
     for (int row = 0; row < list(window)->rowCount(); ++row) {
@@ -159,7 +141,7 @@ void tst_MemberList::init()
     session().CaoZuoYuanID = "YG001";
     smsNumbers().clear();
     WindowRegistry::add("THZaiXianDuanXinFaSong", [](QWidget *parent) { return new FakeSmsWindow(parent); });
-    WindowRegistry::add("THShuXingXinXiXuanZe", [](QWidget *parent) { return new ChoosingPicker(parent); });
+    registerChoosingPicker("THShuXingXinXiXuanZe", "8", "南京");
 }
 
 void tst_MemberList::quickSearch_data()

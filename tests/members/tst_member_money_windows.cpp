@@ -10,6 +10,7 @@
 #include "shop_fixture.h"
 #include "text_formats.h"
 #include "top_up_window.h"
+#include "widget_steps.h"
 #include "withdrawal_window.h"
 
 #include <QApplication>
@@ -53,11 +54,6 @@ T *child(const QWidget &window, const char *name)
     if (!found)
         qFatal("no control %s", name);
     return found;
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
 }
 
 void find(const QWidget &window, const QString &text)

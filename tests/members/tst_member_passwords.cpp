@@ -3,6 +3,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "widget_steps.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,11 +21,6 @@ void addMember(const ShopFixture &fixture, const QString &number, const QString 
 void setText(const QWidget &window, const char *name, const QString &text)
 {
     window.findChild<QLineEdit *>(name)->setText(text);
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 bool unlocked(const QWidget &window, const char *apply)

@@ -4,7 +4,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
-#include "window_registry.h"
+#include "widget_steps.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,29 +14,8 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// A picker that chooses at once what the test gave it.
-class ChoosingPicker : public QDialog
-{
-public:
-    ChoosingPicker(const QString &id, const QString &name, QWidget *parent)
-        : QDialog(parent)
-    {
-        QTimer::singleShot(0, this, [this, id, name] {
-            session().ShuJuID = id;
-            session().LinShi = name;
-            accept();
-        });
-    }
-};
-
-void registerPicker(const QString &className, const QString &id, const QString &name)
-{
-    WindowRegistry::add(className, [id, name](QWidget *parent) { return new ChoosingPicker(id, name, parent); });
-}
 
 bool open(THKeHuHuiYuanXiangXi &window, const QString &mode, const QString &number = {})
 {
@@ -55,11 +34,6 @@ QLineEdit *edit(const QWidget &window, const char *name)
 void setText(const QWidget &window, const char *name, const QString &text)
 {
     edit(window, name)->setText(text);
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 void addMember(const ShopFixture &fixture, qint64 id, const QString &number, const QString &name,
@@ -103,8 +77,8 @@ void tst_MemberRecord::init()
 {
     session() = Session();
     session().CaoZuoYuanID = "YG001";
-    registerPicker("THGongSiYuanGongXuanZe", "YG002", "张经理");
-    registerPicker("THShuXingXinXiXuanZe", "5", "南京");
+    registerChoosingPicker("THGongSiYuanGongXuanZe", "YG002", "张经理");
+    registerChoosingPicker("THShuXingXinXiXuanZe", "5", "南京");
 }
 
 void tst_MemberRecord::proposesTheNextNumber_data()

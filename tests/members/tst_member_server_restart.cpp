@@ -6,10 +6,9 @@
 #include "session.h"
 #include "shop_fixture.h"
 #include "test_cluster.h"
-#include "window_registry.h"
+#include "widget_steps.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,27 +16,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-// The manager picker chooses at once.
-class ChoosingPicker : public QDialog
-{
-public:
-    explicit ChoosingPicker(QWidget *parent)
-        : QDialog(parent)
-    {
-        QTimer::singleShot(0, this, [this] {
-            session().ShuJuID = QStringLiteral("YG001");
-            session().LinShi = QStringLiteral("超级管理员");
-            accept();
-        });
-    }
-};
-
-} // namespace
 
 // The server of a logged-in till is stopped and started again: the member
 // list and record say the server is away, then carry on without a new login.
@@ -57,7 +36,7 @@ private:
 void tst_MemberServerRestart::initTestCase()
 {
     QVERIFY(m_cluster.start());
-    WindowRegistry::add("THGongSiYuanGongXuanZe", [](QWidget *parent) { return new ChoosingPicker(parent); });
+    registerChoosingPicker("THGongSiYuanGongXuanZe", "YG001", "超级管理员");
 }
 
 void tst_MemberServerRestart::listAndRecordCarryOnAfterARestart()

@@ -5,6 +5,7 @@
 #include "session.h"
 #include "shop_fixture.h"
 #include "sms_account.h"
+#include "widget_steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +20,6 @@ namespace {
 void setText(const QWidget &window, const char *name, const QString &text)
 {
     window.findChild<QLineEdit *>(name)->setText(text);
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 void storeAccount(const ShopFixture &fixture, const QString &account, const QString &password)

@@ -6,6 +6,7 @@
 #include "session.h"
 #include "shop_fixture.h"
 #include "sms_account.h"
+#include "widget_steps.h"
 #include "window_opening.h"
 
 #include <QCheckBox>
@@ -26,11 +27,6 @@ const QByteArray SendPath = "/sys_port/gateway/";
 QPlainTextEdit *box(const QWidget &window, const char *name)
 {
     return window.findChild<QPlainTextEdit *>(name);
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 // The decoded values of a raw query, by name, in the order they came.

@@ -5,6 +5,7 @@
 #include "sms_account.h"
 #include "sms_templates.h"
 #include "template_window.h"
+#include "widget_steps.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,11 +13,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
-}
 
 void selectNode(const QWidget &window, const QString &text)
 {

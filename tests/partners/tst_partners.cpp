@@ -8,6 +8,7 @@
 #include "shared_routines.h"
 #include "shop_fixture.h"
 #include "text_formats.h"
+#include "widget_steps.h"
 #include "window_registry.h"
 
 #include <QCalendarWidget>
@@ -106,11 +107,6 @@ int rowOf(const QWidget &window, const QString &number)
             return row;
     }
     return -1;
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 void triggerMenu(QMenu *menu, const QString &text)

@@ -3,6 +3,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
+#include "widget_steps.h"
 #include "window_registry.h"
 
 #include <QCheckBox>
@@ -72,11 +73,6 @@ bool open(THChanPinXiangXiXinXi &window, const QString &mode, const QString &cod
 QLineEdit *edit(const QWidget &window, const QString &name)
 {
     return window.findChild<QLineEdit *>(name);
-}
-
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(window.findChild<QPushButton *>(name), Qt::LeftButton);
 }
 
 void fillNumbers(const QWidget &window)

@@ -5,32 +5,16 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "shop_fixture.h"
-#include "window_registry.h"
+#include "widget_steps.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
-
-// A picker that chooses an employee at once.
-class ChoosingPicker : public QDialog
-{
-public:
-    explicit ChoosingPicker(QWidget *parent)
-        : QDialog(parent)
-    {
-        QTimer::singleShot(0, this, [this] {
-            session().ShuJuID = "YG002";
-            session().LinShi = "张经理";
-            accept();
-        });
-    }
-};
 
 std::unique_ptr<RecordDialog> recordWindow(const QString &kind)
 {
@@ -67,7 +51,7 @@ void tst_RecordDialog::init()
 {
     session() = Session();
     session().CaoZuoYuanID = "YG001";
-    WindowRegistry::add("THGongSiYuanGongXuanZe", [](QWidget *parent) { return new ChoosingPicker(parent); });
+    registerChoosingPicker("THGongSiYuanGongXuanZe", "YG002", "张经理");
 }
 
 // The boxes to fill are "object=text"; the first is the name checked to stay.
