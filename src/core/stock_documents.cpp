@@ -231,6 +231,23 @@ bool deleteDocument(const QSqlDatabase &db, const QString &number)
            && posting.commit();
 }
 
+std::optional<QList<QSqlRecord>> documentLines(const QSqlDatabase &db, const QString &number)
+{
+    QSqlQuery query(db);
+    if (!Sql::exec(query,
+                   QStringLiteral("SELECT XX_BianHaoID,CP_MingCheng,CP_GuiGe,CP_DanWei,XX_ShuLiang,XX_DanJia,XX_HeJi,"
+                                  "XX_SheKou,XX_ShuoMing FROM XSYW_ChanPinKuCunBianDingXiangXi_SJB LEFT JOIN "
+                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB ON "
+                                  "XSYW_ChanPinKuCunBianDingXiangXi_SJB.XX_BianHaoID="
+                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB.CP_BianHao WHERE XX_DanHao=? ORDER BY XX_ID"),
+                   {number}))
+        return std::nullopt;
+    QList<QSqlRecord> lines;
+    while (query.next())
+        lines << query.record();
+    return lines;
+}
+
 } // namespace StockDocuments
 
 namespace LowStock {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <optional>
@@ -91,6 +92,11 @@ PostingOutcome postStockIn(const QSqlDatabase &db, const StockIn &stockIn);
 // One transaction: header, per line stock set to the count + line, log entry.
 // A line below zero is refused before any statement.
 PostingOutcome postStocktake(const QSqlDatabase &db, const Stocktake &stocktake);
+
+// A stored document's lines in entry order, each with its product's name:
+// code, name, size, unit, quantity, price, amount, discount, description, as
+// stored; nothing when they cannot be read.
+std::optional<QList<QSqlRecord>> documentLines(const QSqlDatabase &db, const QString &number);
 
 // Removes a document's lines, its header and logs it, in one transaction;
 // statistics rows, journals and stock stay as they are.

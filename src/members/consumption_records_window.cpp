@@ -8,6 +8,7 @@
 #include "print_preparation.h"
 #include "session.h"
 #include "shared_routines.h"
+#include "stock_documents.h"
 
 #include <QCursor>
 #include <QFormLayout>
@@ -232,7 +233,7 @@ void THHuiYuanXiaoFeiJiLu::loadItems()
     const QString number = selectedKey();
     if (number.isEmpty())
         return;
-    const std::optional<QList<QSqlRecord>> lines = MemberRecords::documentLines(number);
+    const std::optional<QList<QSqlRecord>> lines = StockDocuments::documentLines(TTData::instance().Adata(), number);
     if (!lines) {
         Messages::warning(QStringLiteral("变动详细数据读取失败"));
         return;

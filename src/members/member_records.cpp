@@ -149,21 +149,4 @@ std::optional<QSqlRecord> consumptionCard(const QString &number)
                        {number});
 }
 
-std::optional<QList<QSqlRecord>> documentLines(const QString &documentNumber)
-{
-    QSqlQuery query(TTData::instance().Adata());
-    if (!Sql::exec(query,
-                   QStringLiteral("SELECT XX_BianHaoID,CP_MingCheng,CP_GuiGe,CP_DanWei,XX_ShuLiang,XX_DanJia,XX_HeJi,"
-                                  "XX_SheKou,XX_ShuoMing FROM XSYW_ChanPinKuCunBianDingXiangXi_SJB LEFT JOIN "
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB ON "
-                                  "XSYW_ChanPinKuCunBianDingXiangXi_SJB.XX_BianHaoID="
-                                  "XSYW_ChanPinjiBenZiLiaoXiangXi_SJB.CP_BianHao WHERE XX_DanHao=? ORDER BY XX_ID"),
-                   {documentNumber}))
-        return std::nullopt;
-    QList<QSqlRecord> lines;
-    while (query.next())
-        lines << query.record();
-    return lines;
-}
-
 } // namespace MemberRecords

@@ -47,8 +47,4 @@ bool setPassword(const QString &number, const QString &hash, const LogEntry &log
 // Number, name, sex, status, points, balance and remark of the member; an
 // empty record when there is none, nothing when the table cannot be read.
 std::optional<QSqlRecord> consumptionCard(const QString &number);
-// Code, name, size, unit, quantity, price, total, discount and remark of each
-// line of a stock document, in their order; nothing when they cannot be read.
-std::optional<QList<QSqlRecord>> documentLines(const QString &documentNumber);
-
 } // namespace MemberRecords
