@@ -675,7 +675,7 @@ void ListWindow::paintRow(int row, const QBrush &background)
 void ListWindow::setRowTexts(int row, const QStringList &texts)
 {
     for (int i = 0; i < texts.size(); ++i)
-        m_list->item(row, FirstDataColumn + i)->setText(texts.at(i));
+        setCellText(m_list, row, FirstDataColumn + i, texts.at(i));
 }
 
 void ListWindow::colourAllRows()
