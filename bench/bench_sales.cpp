@@ -43,6 +43,10 @@ const QString Employee = QStringLiteral("YG001");
 const QString EmployeeName = QStringLiteral("管理员");
 
 // The statements a cash sale and a return both run, as the raw side prepares them.
+const QString JournalInsert = QStringLiteral(
+    "INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,LS_JSMingCheng,"
+    "LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,LS_YueDu,LS_LRiQi,LS_ShiJian,"
+    "LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 const QString SaleHeaderInsert = QStringLiteral("INSERT INTO XSYW_KuCunBianDing_SJB(BD_DanHao,BD_LeiXing,BD_CaoZuoYuanID,BD_YeWuYuanID,BD_YeWuID,"
     "BD_FaHuoFangShi,BD_FaHuoRiQi,BD_ZhiFuFangShi,BD_YouHuiLu,BD_YouHuiJinE,BD_FeiYong,BD_ShuiShou,"
     "BD_ShouKuanZhangHu,BD_HeJiShuLiAng,BD_HeJiJinE,BD_YouHuiHouJinE,BD_ShiShouJinE,BD_KaiPiaoJinE,"
@@ -164,9 +168,7 @@ private:
                        "SH_ShuoMing,SH_ShiJian,SH_RiQi,SH_BeiZhu) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=ROUND(COALESCE(KH_DangQianJiFen,0)+?,2),"
                        "KH_ZongJiFen=ROUND(COALESCE(KH_ZongJiFen,0)+?,2) WHERE KH_BianHao=?"),
-        QStringLiteral("INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,"
-                       "LS_JSMingCheng,LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,"
-                       "LS_YueDu,LS_LRiQi,LS_ShiJian,LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        JournalInsert,
         SaleHeaderInsert,
         StockUpdate,
         LineInsert,
@@ -469,9 +471,7 @@ private:
                        "SH_ShuoMing,SH_ShiJian,SH_RiQi,SH_BeiZhu) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         QStringLiteral("UPDATE KHZL_KeHuZiLiaoXiangXi_SJB SET KH_DangQianJiFen=ROUND(COALESCE(KH_DangQianJiFen,0)+?,2) "
                        "WHERE KH_BianHao=?"),
-        QStringLiteral("INSERT INTO XTWH_GongSiLiuShuiXiangXi_SJB(LS_YuanGongID,LS_DanHao,LS_LeiBie,LS_MingCheng,"
-                       "LS_JSMingCheng,LS_ShouRuJinE,LS_ZhiChuJine,LS_ChengBenJinE,LS_JSFangShi,LS_ShuoMing,LS_NianFen,"
-                       "LS_YueDu,LS_LRiQi,LS_ShiJian,LS_RiQi) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        JournalInsert,
         SaleHeaderInsert,
         QStringLiteral("UPDATE XSYW_KuCunBianDing_SJB SET BD_YuanDanHao=? WHERE BD_DanHao=?"),
         StockUpdate,
